@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that a make target needs and the machine lacks.
+# Usage: scripts/deps.sh GROUP...   (groups: build, test, fuzz, bench)
+set -euo pipefail
+
+declare -A groups=(
+    [build]="cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev fonts-liberation2 fonts-dejavu-core"
+    [test]="libgtest-dev libgmock-dev xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick openbox strace"
+    [fuzz]="clang libclang-rt-14-dev"
+    [bench]="libbenchmark-dev xvfb xauth xdotool x11-utils hyperfine"
+)
+
+want=()
+for g in "$@"; do
+    [[ -n "${groups[$g]:-}" ]] || { echo "deps.sh: unknown group '$g'" >&2; exit 2; }
+    for p in ${groups[$g]}; do
+        if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+            want+=("$p")
+        fi
+    done
+done
+[[ ${#want[@]} -eq 0 ]] && exit 0
+
+echo "Installing: ${want[*]}"
+sudo=()
+if [[ $(id -u) -ne 0 ]]; then
+    command -v sudo >/dev/null || { echo "deps.sh: need root or sudo to install ${want[*]}" >&2; exit 1; }
+    sudo=(sudo)
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -q
+"${sudo[@]}" apt-get install -y -q --no-install-recommends "${want[@]}"

@@ -1,0 +1,175 @@
+// The rules of one game: start-up, the deal, the reveal, the pair check and
+// turn-back, the countdown and the end.
+#include "form1.h"
+
+namespace parvona::game {
+
+const std::array<CardRow, Form1::kTiles> Form1::kCards{{
+    {"c:\\parvona\\a.gif", 0},   {"c:\\parvona\\b.gif", 1},   {"c:\\parvona\\c.gif", 2},
+    {"c:\\parvona\\d.gif", 3},   {"c:\\parvona\\e.gif", 4},   {"c:\\parvona\\f.gif", 5},
+    {"c:\\parvona\\a.gif", 0},   {"c:\\parvona\\b.gif", 1},   {"c:\\parvona\\c.gif", 2},
+    {"c:\\parvona\\d.gif", 3},   {"c:\\parvona\\e.gif", 4},   {"c:\\parvona\\f.gif", 5},
+    {"c:\\parvona\\8.gif", 6},   {"c:\\parvona\\9.gif", 7},   {"c:\\parvona\\10.gif", 8},
+    {"c:\\parvona\\11.gif", 9},  {"c:\\parvona\\12.gif", 10}, {"c:\\parvona\\13.gif", 11},
+    {"c:\\parvona\\8.gif", 6},   {"c:\\parvona\\9.gif", 7},   {"c:\\parvona\\10.gif", 8},
+    {"c:\\parvona\\11.gif", 9},  {"c:\\parvona\\12.gif", 10}, {"c:\\parvona\\13.gif", 11},
+}};
+
+// Counts one level of the deal's nesting for as long as a call of jack or
+// ass is active.
+class Form1::Nest {
+public:
+    explicit Nest(Form1& f) : f_(f) {
+        if (f_.nesting_ >= kMaxNesting)
+            throw RuntimeError(ErrorNumber::OutOfStackSpace, "Out of stack space");
+        ++f_.nesting_;
+        if (f_.nesting_ > f_.maxNesting_) f_.maxNesting_ = f_.nesting_;
+    }
+    ~Nest() { --f_.nesting_; }
+    Nest(const Nest&) = delete;
+    Nest& operator=(const Nest&) = delete;
+
+private:
+    Form1& f_;
+};
+
+namespace {
+
+PictureRef load(Runtime& rt, std::string_view file) {
+    PictureRef picture = rt.loadPicture(std::string(file));
+    if (!picture)
+        throw RuntimeError(ErrorNumber::InvalidPicture, "Invalid picture", std::string(file));
+    return picture;
+}
+
+}  // namespace
+
+void Form1::Form_Load() {
+    rt_.setTimerEnabled(Timer::oras_m, true);
+    s_.phase = kPhasePlaying;
+    s_.remaining = Int16(kTiles);
+    s_.secs = kStartSeconds;
+    s_.pos = 0;
+    s_.scan = 0;
+    s_.dealing = kTrue;
+    jack();
+}
+
+// Ends the deal once every position is filled; otherwise draws a card value
+// for `pos` and hands it to ass. Every redraw is one call deeper.
+void Form1::jack() {
+    Nest nest(*this);
+    if (s_.dealing != kTrue) return;
+    if (s_.pos == kTiles) {
+        s_.dealing = kFalse;
+        return;
+    }
+    rt_.randomize();
+    const float r = rt_.rnd();
+    s_.draws(s_.pos) = roundDown(r * 24.0F);
+    ass();
+}
+
+// Compares the draw with the placed cards, newest first. A duplicate has jack
+// draw again; a new value is placed and the deal moves on. Once the deal is
+// over every pending ass falls through without changing anything.
+void Form1::ass() {
+    Nest nest(*this);
+    while (s_.scan >= 1 && s_.dealing == kTrue) {
+        if (s_.deck(s_.scan - 1) != s_.draws(s_.pos)) {
+            s_.scan = s_.scan - 1;
+        } else {
+            s_.scan = s_.pos;
+            jack();
+        }
+    }
+    if (s_.scan == 0) {
+        s_.deck(s_.pos) = s_.draws(s_.pos);
+        s_.pos = s_.pos + 1;
+        s_.scan = s_.pos;
+    }
+    jack();
+}
+
+void Form1::Image1_Click(Int16 index) {
+    s_.clicks = s_.clicks + 1;
+    if (s_.clicks >= 3) return;  // the pair of this turn is already up
+    s_.card = index;
+    s_.tile = index;
+    for (Int16 k = 0; k <= index; k = k + 1) {
+        if (k == index) s_.card = s_.deck(k).toInt16();
+    }
+    Pictures();
+    comp();
+}
+
+void Form1::Pictures() {
+    const int card = s_.card.value();
+    if (card >= 0 && card < kTiles) {
+        const CardRow& row = kCards[static_cast<std::size_t>(card)];
+        rt_.setTilePicture(s_.tile, load(rt_, row.file));
+        s_.face = row.face;
+    }
+    s_.shown = s_.shown + 1;
+    if (s_.shown == 1) {
+        s_.face1 = s_.face;
+        s_.tile1 = s_.tile;
+        // The first tile cannot be taken again as the second of the turn.
+        rt_.setTileEnabled(s_.tile1, false);
+    } else if (s_.shown == 2) {
+        s_.face2 = s_.face;
+        s_.tile2 = s_.tile;
+        rt_.setTileEnabled(s_.tile1, true);
+    }
+}
+
+void Form1::comp() {
+    if (s_.shown != 2) return;
+    if (s_.face1 != s_.face2) {
+        rt_.setTimerEnabled(Timer::mal, true);
+        // Counts this turn-back's first call, so the timer's first real tick
+        // turns the pair back.
+        mal_Timer();
+        s_.shown = 0;
+        return;
+    }
+    rt_.setTileEnabled(s_.tile1, false);
+    rt_.setTileEnabled(s_.tile2, false);
+    s_.remaining = s_.remaining - 2;
+    s_.clicks = 0;
+    s_.shown = 0;
+    // A game already lost on the clock shows no win panel over the lose panel.
+    if (s_.remaining == 0 && s_.phase != kPhaseLost) {
+        s_.phase = kPhaseWon;
+        rt_.setVisible(Control::Picture2, true);
+        rt_.setVisible(Control::Command2, true);
+    }
+}
+
+void Form1::mal_Timer() {
+    s_.ticks = s_.ticks + 1;
+    if (s_.ticks != 2) return;
+    rt_.setTilePicture(s_.tile1, load(rt_, kBackFile));
+    rt_.setTilePicture(s_.tile2, load(rt_, kBackFile));
+    rt_.setTimerEnabled(Timer::mal, false);
+    s_.ticks = 0;
+    s_.clicks = 0;
+}
+
+void Form1::oras_m_Timer() {
+    if (s_.phase == kPhaseWon) return;  // a won game stops the clock
+    rt_.setCaption(toText(s_.secs));
+    if (val(rt_.caption()) != 0.0) {
+        s_.secs = s_.secs - 1;
+        return;
+    }
+    s_.phase = kPhaseLost;
+    rt_.setVisible(Control::Picture3, true);
+    rt_.setVisible(Control::Command3, true);
+}
+
+void Form1::Command2_Click() { rt_.end(); }
+
+void Form1::Command3_Click() { rt_.end(); }
+
+}  // namespace parvona::game
