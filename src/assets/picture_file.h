@@ -1,0 +1,45 @@
+// The picture folder: where the game's "c:\parvona\..." paths lie on this
+// system, and reading one of its GIF files into pixels. Plain C++, so that it
+// can be tested and fuzzed without a window.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace parvona::assets {
+
+// Decoded pixels, row by row from the top left, each 0xAARRGGBB.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> argb;
+};
+
+// No picture may decode to more than this many bytes of 32-bit pixels.
+inline constexpr std::size_t kMaxDecodedBytes = 16U * 1024U * 1024U;
+// No file larger than this is read at all.
+inline constexpr std::size_t kMaxFileBytes = 16U * 1024U * 1024U;
+
+// The folder that stands for the drive c: beside a program in `binDir`:
+// binDir/../share/parvona/drive_c.
+std::string driveCRootFor(const std::string& binDir);
+
+// The host file for a path as the game names it. On Windows the path is used
+// as it stands; elsewhere "c:\" is `driveCRoot`, backslashes become slashes
+// and names are matched exactly.
+std::string hostPath(std::string_view gamePath, const std::string& driveCRoot);
+
+// Decodes a complete GIF picture (its first frame over the logical screen).
+// Anything else, or anything incomplete, raises RuntimeError(InvalidPicture).
+Image decodeGif(std::span<const std::uint8_t> bytes);
+
+// Reads `host` anew and decodes it. A file that is missing, is not a regular
+// file, cannot be read, is too large or is not a complete picture raises a
+// RuntimeError that names `gamePath` and `host`. Never blocks on a FIFO.
+Image loadPictureFile(std::string_view gamePath, const std::string& host);
+
+}  // namespace parvona::assets
