@@ -1,0 +1,19 @@
+// The pictures that the window carries built in: background, tile back, the
+// two panels, the OK button and the icon. They come from the program's Qt
+// resources; a build without them gets plain painted stand-ins of the same
+// sizes, so that the window still lays out and plays.
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+
+namespace parvona::ui {
+
+enum class Builtin { Background, TileBack, Win, Lose, Ok };
+
+// The picture at its design size in device-independent pixels; on a screen
+// with more than one device pixel per pixel the @2x resource is used.
+QPixmap builtinPicture(Builtin which);
+QIcon builtinIcon();
+
+}  // namespace parvona::ui

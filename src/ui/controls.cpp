@@ -1,0 +1,74 @@
+// The tile, the picture box and the graphical button.
+#include "controls.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+namespace parvona::ui {
+
+Tile::Tile(int index, QWidget* parent) : QWidget(parent), index_(index) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void Tile::setPicture(QPixmap picture) {
+    picture_ = std::move(picture);
+    resize(picture_.deviceIndependentSize().toSize());
+    update();
+}
+
+void Tile::paintEvent(QPaintEvent*) {
+    // Painted by hand: a disabled widget's picture would otherwise be greyed.
+    QPainter p(this);
+    p.drawPixmap(0, 0, picture_);
+}
+
+void Tile::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) pressed_ = true;
+    event->accept();
+}
+
+void Tile::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    const bool click = pressed_ && rect().contains(event->position().toPoint());
+    pressed_ = false;
+    event->accept();
+    if (click && isEnabled()) emit Click(index_);
+}
+
+void Tile::changeEvent(QEvent* event) {
+    // A press that began before the tile was disabled does not click it later.
+    if (event->type() == QEvent::EnabledChange && !isEnabled()) pressed_ = false;
+    QWidget::changeEvent(event);
+}
+
+Panel::Panel(QPixmap picture, QWidget* parent) : QWidget(parent), picture_(std::move(picture)) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void Panel::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Qt::black);
+    p.drawPixmap(0, 0, picture_);
+}
+
+void Panel::mousePressEvent(QMouseEvent* event) { event->accept(); }
+void Panel::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
+void Panel::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
+
+PictureButton::PictureButton(const QPixmap& picture, QWidget* parent) : QPushButton(parent) {
+    setFlat(true);
+    setIcon(QIcon(picture));
+    setIconSize(picture.deviceIndependentSize().toSize());
+}
+
+void PictureButton::paintEvent(QPaintEvent*) {
+    QStylePainter p(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.state &= ~QStyle::State_HasFocus;
+    p.drawControl(QStyle::CE_PushButton, option);
+}
+
+}  // namespace parvona::ui

@@ -1,0 +1,66 @@
+// The window's own kinds of control: an image that raises Click with its
+// index, a picture box, and the graphical OK button.
+#pragma once
+
+#include <QPixmap>
+#include <QPushButton>
+#include <QWidget>
+
+namespace parvona::ui {
+
+// An element of Image1. It shows its picture at the picture's own size from
+// its top-left corner and takes that size. A disabled tile looks exactly like
+// an enabled one; it only stops raising Click.
+class Tile final : public QWidget {
+    Q_OBJECT
+public:
+    Tile(int index, QWidget* parent);
+
+    int index() const { return index_; }
+    const QPixmap& picture() const { return picture_; }
+    void setPicture(QPixmap picture);
+
+signals:
+    void Click(int index);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    int index_;
+    QPixmap picture_;
+    bool pressed_ = false;
+};
+
+// A picture box: its picture from the top-left corner, and it takes every
+// click that lands on it, so nothing beneath a visible panel is reached.
+class Panel final : public QWidget {
+    Q_OBJECT
+public:
+    Panel(QPixmap picture, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    QPixmap picture_;
+};
+
+// A graphical command button: its picture centred, no text, and no focus
+// frame drawn across the picture.
+class PictureButton final : public QPushButton {
+    Q_OBJECT
+public:
+    PictureButton(const QPixmap& picture, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+}  // namespace parvona::ui

@@ -1,0 +1,68 @@
+// Running the game's handlers, and the run-time error report.
+#include "dispatcher.h"
+
+#include <cstdio>
+#include <new>
+
+#include "basic.h"
+
+namespace parvona::ui {
+
+Dispatcher::Dispatcher(Reporter reporter, Quit quit, std::function<void()> stopTimers)
+    : reporter_(std::move(reporter)), quit_(std::move(quit)), stopTimers_(std::move(stopTimers)) {}
+
+void Dispatcher::run(const std::function<void()>& handler) noexcept {
+    if (ended()) return;
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        fail(describe(error));
+    } catch (...) {
+        fail("run-time error: unknown error");
+    }
+}
+
+void Dispatcher::end(int status) noexcept {
+    if (ended()) return;
+    status_ = status;
+    try {
+        if (stopTimers_) stopTimers_();
+        if (quit_) quit_(status);
+    } catch (...) {
+    }
+}
+
+std::string Dispatcher::describe(const std::exception& error) {
+    if (const auto* e = dynamic_cast<const RuntimeError*>(&error)) {
+        std::string text = "run-time error " + std::to_string(static_cast<int>(e->number())) + ": " +
+                           e->what();
+        if (!e->file().empty()) text += ": " + e->file();
+        if (!e->hostPath().empty()) text += " (" + e->hostPath() + ")";
+        return text;
+    }
+    if (dynamic_cast<const std::bad_alloc*>(&error))
+        return "run-time error " + std::to_string(static_cast<int>(ErrorNumber::OutOfMemory)) +
+               ": Out of memory";
+    return std::string("run-time error: ") + error.what();
+}
+
+void Dispatcher::fail(const std::string& text) noexcept {
+    // Halt first: while the report is up no tick and no click of the game runs.
+    status_ = kErrorStatus;
+    try {
+        if (stopTimers_) stopTimers_();
+    } catch (...) {
+    }
+    std::fprintf(stderr, "parvona: %s\n", text.c_str());
+    std::fflush(stderr);
+    try {
+        if (reporter_) reporter_(text);
+    } catch (...) {
+    }
+    try {
+        if (quit_) quit_(kErrorStatus);
+    } catch (...) {
+    }
+}
+
+}  // namespace parvona::ui

@@ -1,0 +1,44 @@
+// The one road by which every handler of the game runs. No exception leaves
+// it: a run-time error stops the game's timers, refuses every later game
+// event, is reported once and ends the program with status 1.
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace parvona::ui {
+
+class Dispatcher final {
+public:
+    // Shows the report to the player and returns once it is dismissed.
+    using Reporter = std::function<void(const std::string& text)>;
+    // Ends the event loop with a status.
+    using Quit = std::function<void(int status)>;
+
+    static constexpr int kErrorStatus = 1;
+
+    Dispatcher(Reporter reporter, Quit quit, std::function<void()> stopTimers);
+
+    // Runs one handler, unless the game has already ended.
+    void run(const std::function<void()>& handler) noexcept;
+    // Ends the game: no later event runs; the loop ends with `status`.
+    void end(int status) noexcept;
+
+    bool ended() const { return status_.has_value(); }
+    std::optional<int> status() const { return status_; }
+
+    // "run-time error 53: File not found: c:\parvona\a.gif (/host/a.gif)"
+    static std::string describe(const std::exception& error);
+
+private:
+    void fail(const std::string& text) noexcept;
+
+    Reporter reporter_;
+    Quit quit_;
+    std::function<void()> stopTimers_;
+    std::optional<int> status_;
+};
+
+}  // namespace parvona::ui

@@ -1,0 +1,75 @@
+// The main window Form1, built from its design, with the runtime services
+// and the dispatcher through which the game's handlers run.
+#pragma once
+
+#include <QLabel>
+#include <QPixmap>
+#include <QTimer>
+#include <QWidget>
+#include <array>
+#include <memory>
+#include <string>
+
+#include "controls.h"
+#include "dispatcher.h"
+#include "form1.h"
+#include "qt_runtime.h"
+#include "runtime.h"
+
+namespace parvona::ui {
+
+class Form1 final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kTiles = 24;
+    static constexpr QSize kRestoredClientSize{474, 395};
+
+    struct Options {
+        // The folder that stands for drive c:; empty: the one beside the program.
+        std::string driveCRoot;
+        // Empty: a modal message box titled "Parvona".
+        Dispatcher::Reporter reporter;
+        // Empty: QCoreApplication::exit.
+        Dispatcher::Quit quit;
+    };
+
+    explicit Form1(Options options = {});
+    ~Form1() override;
+
+    // Raises Load; false when it ended in a run-time error (already reported).
+    bool load();
+
+    Tile* tile(int index) const { return tiles_.at(static_cast<std::size_t>(index)); }
+    QLabel* label1() const { return label1_; }
+    QWidget* control(Control which) const;
+    QTimer* timer(Timer which) const { return which == Timer::mal ? mal_ : orasM_; }
+    Dispatcher& dispatcher() { return *dispatcher_; }
+    QtRuntime& runtime() { return *runtime_; }
+    game::Form1& game() { return *game_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void build();
+    QLabel* addCreditLabel(const char* name, const QString& text, QColor colour, QRect place);
+    void addTile(int index);
+    void report(const std::string& text);
+
+    QPixmap background_;
+    Panel* picture2_ = nullptr;
+    PictureButton* command2_ = nullptr;
+    Panel* picture3_ = nullptr;
+    PictureButton* command3_ = nullptr;
+    QTimer* mal_ = nullptr;
+    QTimer* orasM_ = nullptr;
+    QLabel* label1_ = nullptr;
+    std::array<Tile*, kTiles> tiles_{};
+
+    std::unique_ptr<Dispatcher> dispatcher_;
+    std::unique_ptr<QtRuntime> runtime_;
+    std::unique_ptr<game::Form1> game_;
+};
+
+}  // namespace parvona::ui

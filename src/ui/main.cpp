@@ -1,0 +1,19 @@
+// Parvona: creates the window, raises Load before it is first shown, then
+// runs the event loop until the game ends or the window is closed.
+#include <QApplication>
+
+#include "builtin_pictures.h"
+#include "form1_window.h"
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("parvona"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Parvona"));
+    QApplication::setDesktopFileName(QStringLiteral("parvona"));
+    QApplication::setWindowIcon(parvona::ui::builtinIcon());
+
+    parvona::ui::Form1 window;
+    if (!window.load()) return window.dispatcher().status().value_or(1);
+    window.showMaximized();
+    return QApplication::exec();
+}

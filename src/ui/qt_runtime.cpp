@@ -1,0 +1,83 @@
+// The runtime services on Qt.
+#include "qt_runtime.h"
+
+#include <QImage>
+#include <chrono>
+#include <cstring>
+
+#include "form1_window.h"
+#include "picture_file.h"
+
+namespace parvona::ui {
+
+namespace {
+
+std::uint64_t clockNanoseconds() {
+    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                          std::chrono::system_clock::now().time_since_epoch())
+                                          .count());
+}
+
+}  // namespace
+
+QtRuntime::QtRuntime(Form1& window, Dispatcher& dispatcher, std::string driveCRoot)
+    : window_(window), dispatcher_(dispatcher), driveCRoot_(std::move(driveCRoot)),
+      caption_(window.label1()->text().toStdString()), rng_(clockNanoseconds) {}
+
+int QtRuntime::tileIndex(Int16 index) const {
+    const int i = index.value();
+    if (i < 0 || i >= Form1::kTiles)
+        throw RuntimeError(ErrorNumber::SubscriptOutOfRange, "Subscript out of range");
+    return i;
+}
+
+void QtRuntime::setTilePicture(Int16 index, PictureRef picture) {
+    const int i = tileIndex(index);
+    const auto* loaded = dynamic_cast<const QtPicture*>(picture.get());
+    if (!loaded) throw RuntimeError(ErrorNumber::InvalidPicture, "Invalid picture");
+    window_.tile(i)->setPicture(loaded->pixmap());
+}
+
+void QtRuntime::setTileEnabled(Int16 index, bool enabled) {
+    window_.tile(tileIndex(index))->setEnabled(enabled);
+}
+
+void QtRuntime::setTimerEnabled(Timer timer, bool enabled) {
+    QTimer* t = window_.timer(timer);
+    if (!enabled) {
+        t->stop();
+    } else if (!t->isActive()) {
+        t->start();
+    }
+}
+
+void QtRuntime::setCaption(const std::string& text) {
+    caption_ = text;
+    window_.label1()->setText(QString::fromStdString(text));
+}
+
+void QtRuntime::setVisible(Control control, bool visible) {
+    QWidget* w = window_.control(control);
+    w->setVisible(visible);
+    // A picture box lies above the lightweight tiles it overlaps.
+    if (visible && (control == Control::Picture2 || control == Control::Picture3)) w->raise();
+}
+
+PictureRef QtRuntime::loadPicture(const std::string& path) {
+    const assets::Image image =
+        assets::loadPictureFile(path, assets::hostPath(path, driveCRoot_));
+    if (image.width <= 0 || image.height <= 0 ||
+        image.argb.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height))
+        throw RuntimeError(ErrorNumber::InvalidPicture, "Invalid picture", path);
+    QImage q(image.width, image.height, QImage::Format_ARGB32);
+    if (q.isNull()) throw RuntimeError(ErrorNumber::OutOfMemory, "Out of memory", path);
+    const auto rowBytes = static_cast<std::size_t>(image.width) * sizeof(std::uint32_t);
+    for (int y = 0; y < image.height; ++y)
+        std::memcpy(q.scanLine(y), image.argb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width),
+                    rowBytes);
+    return std::make_unique<QtPicture>(QPixmap::fromImage(q));
+}
+
+void QtRuntime::end() { dispatcher_.end(0); }
+
+}  // namespace parvona::ui
