@@ -1,11 +1,352 @@
-// Placeholder until the GIF decoder lands.
+// A strict GIF87a/GIF89a reader: the first frame over the logical screen.
+// The files come from a folder anyone can write to, so every length, code
+// and index is checked before it is used, sizes are checked before anything
+// is allocated, and a file is only accepted once its trailer has been seen.
 #include "basic.h"
 #include "picture_file.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <new>
+
 namespace parvona::assets {
 
-Image decodeGif(std::span<const std::uint8_t>) {
-    throw RuntimeError(ErrorNumber::InvalidPicture, "Invalid picture");
+namespace {
+
+[[noreturn]] void invalidPicture() { throw RuntimeError(ErrorNumber::InvalidPicture, "Invalid picture"); }
+[[noreturn]] void outOfMemory() { throw RuntimeError(ErrorNumber::OutOfMemory, "Out of memory"); }
+
+constexpr std::uint8_t kExtensionIntroducer = 0x21;
+constexpr std::uint8_t kImageSeparator = 0x2C;
+constexpr std::uint8_t kTrailer = 0x3B;
+constexpr std::uint8_t kGraphicControlLabel = 0xF9;
+constexpr int kMaxCodes = 4096;
+constexpr int kMaxCodeBits = 12;
+
+// Every read runs out into invalidPicture() rather than past the end.
+class Reader {
+public:
+    explicit Reader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+
+    std::uint8_t byte() {
+        if (pos_ >= bytes_.size()) invalidPicture();
+        return bytes_[pos_++];
+    }
+    std::uint16_t word() {
+        const std::uint16_t lo = byte();
+        return static_cast<std::uint16_t>(lo | (byte() << 8));
+    }
+    std::span<const std::uint8_t> take(std::size_t n) {
+        if (n > bytes_.size() - pos_) invalidPicture();
+        auto part = bytes_.subspan(pos_, n);
+        pos_ += n;
+        return part;
+    }
+    // A run of sub-blocks up to and including its empty terminator.
+    void skipSubBlocks() {
+        for (std::uint8_t n = byte(); n != 0; n = byte()) take(n);
+    }
+
+private:
+    std::span<const std::uint8_t> bytes_;
+    std::size_t pos_ = 0;
+};
+
+// A colour table as opaque pixels, with its length.
+struct Palette {
+    std::array<std::uint32_t, 256> argb{};
+    int size = 0;
+};
+
+// The size field of a packed byte gives 2^(n+1) entries of three bytes.
+Palette readPalette(Reader& in, std::uint8_t sizeBits) {
+    Palette p;
+    p.size = 2 << (sizeBits & 0x07);
+    const auto rgb = in.take(static_cast<std::size_t>(p.size) * 3);
+    for (int i = 0; i < p.size; ++i) {
+        const auto* c = &rgb[static_cast<std::size_t>(i) * 3];
+        p.argb[i] = 0xFF000000U | (std::uint32_t{c[0]} << 16) | (std::uint32_t{c[1]} << 8) | c[2];
+    }
+    return p;
+}
+
+void checkDecodedSize(std::uint32_t width, std::uint32_t height) {
+    if (std::uint64_t{width} * height * sizeof(std::uint32_t) > kMaxDecodedBytes) outOfMemory();
+}
+
+// Bits of the image data, least significant first, across the sub-blocks.
+class CodeReader {
+public:
+    explicit CodeReader(Reader& in) : in_(in) {}
+
+    // The next code of `bits` bits, or -1 when the sub-blocks ran out first.
+    int code(int bits) {
+        while (count_ < bits) {
+            if (block_.empty()) {
+                if (ended_) return -1;
+                const std::uint8_t n = in_.byte();
+                if (n == 0) {
+                    ended_ = true;
+                    return -1;
+                }
+                block_ = in_.take(n);
+            }
+            acc_ |= std::uint32_t{block_.front()} << count_;
+            block_ = block_.subspan(1);
+            count_ += 8;
+        }
+        const int c = static_cast<int>(acc_ & ((1U << bits) - 1U));
+        acc_ >>= bits;
+        count_ -= bits;
+        return c;
+    }
+
+    // Data past the last pixel is ignored, but the blocks must still end.
+    void skipToTerminator() {
+        if (ended_) return;
+        in_.skipSubBlocks();
+        ended_ = true;
+    }
+
+private:
+    Reader& in_;
+    std::span<const std::uint8_t> block_;
+    std::uint32_t acc_ = 0;
+    int count_ = 0;
+    bool ended_ = false;
+};
+
+// The string table of the decompressor. Every string but a single index was
+// written out once already, when its prefix was decoded, so an entry is just
+// where that copy starts and how long it is; decoding a code copies it again.
+struct CodeTable {
+    std::array<std::uint32_t, kMaxCodes> start;
+    std::array<std::uint16_t, kMaxCodes> length;
+};
+
+// Fills `out` with exactly out.size() pixels, in the order they are stored.
+// `colour` maps each of the `colours` indices that the table holds.
+void decompress(Reader& in, std::span<std::uint32_t> out, const std::array<std::uint32_t, 256>& colour,
+                int colours) {
+    const int minBits = in.byte();
+    if (minBits < 2 || minBits > 8) invalidPicture();
+    const int clear = 1 << minBits;
+    const int end = clear + 1;
+
+    CodeTable t;  // NOLINT(cppcoreguidelines-pro-type-member-init): each entry is set before use
+    std::fill_n(t.length.begin(), clear, std::uint16_t{1});
+
+    CodeReader codes(in);
+    int bits = minBits + 1;
+    int next = clear + 2;
+    int prev = -1;
+    std::size_t prevPos = 0;
+    std::size_t pos = 0;
+    std::uint32_t* const px = out.data();
+
+    while (pos < out.size()) {
+        const int code = codes.code(bits);
+        if (code < 0 || code == end) invalidPicture();  // fewer pixels than the frame holds
+        if (code == clear) {
+            bits = minBits + 1;
+            next = clear + 2;
+            prev = -1;
+            continue;
+        }
+        if (code > next || (code == next && prev < 0)) invalidPicture();
+        if (code < clear && code >= colours) invalidPicture();
+
+        // The new entry is prev's string and the first pixel of this code's,
+        // which lands right behind prev's copy: one run in the output. In the
+        // KwKwK case (code == next) that pixel is the run's own first one, so
+        // the forward copy below reads it just after writing it.
+        if (prev >= 0 && next < kMaxCodes) {
+            t.start[next] = static_cast<std::uint32_t>(prevPos);
+            t.length[next] = static_cast<std::uint16_t>(t.length[prev] + 1);
+            ++next;
+            if (next == (1 << bits) && bits < kMaxCodeBits) ++bits;
+        }
+        // A full table stays as it is until the encoder clears it.
+
+        if (code < clear) {
+            px[pos] = colour[code];
+            prevPos = pos++;
+        } else {
+            const std::size_t len = std::min<std::size_t>(t.length[code], out.size() - pos);
+            const std::uint32_t* src = px + t.start[code];
+            std::uint32_t* dst = px + pos;
+            for (std::size_t k = 0; k < len; ++k) dst[k] = src[k];
+            prevPos = pos;
+            pos += len;
+        }
+        prev = code;
+    }
+    codes.skipToTerminator();
+}
+
+struct Frame {
+    std::uint16_t left = 0;
+    std::uint16_t top = 0;
+    std::uint16_t width = 0;
+    std::uint16_t height = 0;
+    bool interlaced = false;
+};
+
+// Row `i` of the data in the order the rows are stored.
+class RowOrder {
+public:
+    RowOrder(int height, bool interlaced) : height_(height), interlaced_(interlaced) {}
+    int next() {
+        if (!interlaced_) return row_++;
+        static constexpr std::array<int, 4> kStart{0, 4, 2, 1};
+        static constexpr std::array<int, 4> kStep{8, 8, 4, 2};
+        while (pass_ < 4 && row_ >= height_) {
+            ++pass_;
+            if (pass_ < 4) row_ = kStart[pass_];
+        }
+        const int r = row_;
+        row_ += kStep[pass_ < 4 ? pass_ : 3];
+        return r;
+    }
+
+private:
+    int height_;
+    bool interlaced_;
+    int pass_ = 0;
+    int row_ = 0;
+};
+
+// Rows of `frame`, stored in their order, onto the screen; whatever lies
+// beyond the screen's edges is cut off.
+void placeFrame(Image& img, const Frame& f, std::span<const std::uint32_t> frame) {
+    const int visibleWidth = std::max(0, std::min<int>(f.width, img.width - f.left));
+    if (visibleWidth == 0) return;
+    RowOrder order(f.height, f.interlaced);
+    for (int i = 0; i < f.height; ++i) {
+        const int y = f.top + order.next();
+        if (y >= img.height) continue;
+        std::memcpy(img.argb.data() + static_cast<std::size_t>(y) * img.width + f.left,
+                    frame.data() + static_cast<std::size_t>(i) * f.width,
+                    static_cast<std::size_t>(visibleWidth) * sizeof(std::uint32_t));
+    }
+}
+
+struct GraphicControl {
+    int transparent = -1;
+};
+
+GraphicControl readGraphicControl(Reader& in) {
+    if (in.byte() != 4) invalidPicture();
+    const std::uint8_t flags = in.byte();
+    in.word();  // delay: a still picture has none
+    const std::uint8_t index = in.byte();
+    if (in.byte() != 0) invalidPicture();
+    GraphicControl g;
+    if ((flags & 0x01) != 0) g.transparent = index;
+    return g;
+}
+
+// Later frames are not shown, but they must be whole up to the trailer.
+void skipToTrailer(Reader& in) {
+    for (;;) {
+        const std::uint8_t block = in.byte();
+        if (block == kTrailer) return;
+        if (block == kExtensionIntroducer) {
+            in.byte();
+            in.skipSubBlocks();
+        } else if (block == kImageSeparator) {
+            in.take(8);
+            const std::uint8_t flags = in.byte();
+            if ((flags & 0x80) != 0) in.take((std::size_t{2} << (flags & 0x07)) * 3);
+            const std::uint8_t minBits = in.byte();
+            if (minBits < 2 || minBits > 8) invalidPicture();
+            in.skipSubBlocks();
+        } else {
+            invalidPicture();
+        }
+    }
+}
+
+Image decode(std::span<const std::uint8_t> bytes) {
+    Reader in(bytes);
+    const auto signature = in.take(6);
+    if (std::memcmp(signature.data(), "GIF87a", 6) != 0 && std::memcmp(signature.data(), "GIF89a", 6) != 0)
+        invalidPicture();
+
+    const std::uint16_t screenWidth = in.word();
+    const std::uint16_t screenHeight = in.word();
+    const std::uint8_t screenFlags = in.byte();
+    const std::uint8_t background = in.byte();
+    in.byte();  // pixel aspect ratio: pixels are shown square
+    if (screenWidth == 0 || screenHeight == 0) invalidPicture();
+    checkDecodedSize(screenWidth, screenHeight);
+
+    Palette global;
+    if ((screenFlags & 0x80) != 0) global = readPalette(in, screenFlags);
+
+    GraphicControl control;
+    for (;;) {
+        const std::uint8_t block = in.byte();
+        if (block == kImageSeparator) break;
+        if (block != kExtensionIntroducer) invalidPicture();  // includes a trailer before any frame
+        if (in.byte() == kGraphicControlLabel)
+            control = readGraphicControl(in);
+        else
+            in.skipSubBlocks();
+    }
+
+    Frame f;
+    f.left = in.word();
+    f.top = in.word();
+    f.width = in.word();
+    f.height = in.word();
+    const std::uint8_t frameFlags = in.byte();
+    f.interlaced = (frameFlags & 0x40) != 0;
+    if (f.width == 0 || f.height == 0) invalidPicture();
+    checkDecodedSize(f.width, f.height);
+
+    Palette local;
+    if ((frameFlags & 0x80) != 0) local = readPalette(in, frameFlags);
+    const Palette& pal = (frameFlags & 0x80) != 0 ? local : global;
+    if (pal.size == 0) invalidPicture();
+
+    std::array<std::uint32_t, 256> colour = pal.argb;
+    if (control.transparent >= 0) colour[control.transparent] = 0;
+
+    Image img;
+    img.width = screenWidth;
+    img.height = screenHeight;
+    const std::size_t screenPixels = std::size_t{screenWidth} * screenHeight;
+    if (f.left == 0 && f.top == 0 && f.width == screenWidth && f.height == screenHeight && !f.interlaced) {
+        // The usual picture: one frame that is the whole screen, row by row.
+        img.argb.resize(screenPixels);
+        decompress(in, img.argb, colour, pal.size);
+        skipToTrailer(in);
+        return img;
+    }
+
+    std::vector<std::uint32_t> frame(std::size_t{f.width} * f.height);
+    decompress(in, frame, colour, pal.size);
+    skipToTrailer(in);
+
+    // Outside the frame the screen shows the background colour, unless the
+    // frame is see-through, when what lies behind shows.
+    std::uint32_t fill = 0;
+    if (control.transparent < 0 && background < global.size) fill = global.argb[background];
+    img.argb.assign(screenPixels, fill);
+    placeFrame(img, f, frame);
+    return img;
+}
+
+}  // namespace
+
+Image decodeGif(std::span<const std::uint8_t> bytes) {
+    try {
+        return decode(bytes);
+    } catch (const std::bad_alloc&) {
+        outOfMemory();
+    }
 }
 
 }  // namespace parvona::assets

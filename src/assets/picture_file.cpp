@@ -1,21 +1,149 @@
-// Placeholder until the picture folder reader lands.
+// Where the game's "c:\..." paths lie on this system, and reading one picture
+// file from there. The folder may hold anything: a FIFO, a device behind a
+// symlink, a file that changes while it is read. None of them may hang or
+// crash the game; each becomes the run-time error that LoadPicture raises.
 #include "picture_file.h"
 
 #include "basic.h"
 
+#include <cerrno>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#else
+#include <fstream>
+#endif
+
 namespace parvona::assets {
+
+namespace {
+
+const char* errorText(ErrorNumber n) {
+    switch (n) {
+    case ErrorNumber::FileNotFound: return "File not found";
+    case ErrorNumber::PathFileAccessError: return "Path/File access error";
+    case ErrorNumber::OutOfMemory: return "Out of memory";
+    case ErrorNumber::InvalidPicture: return "Invalid picture";
+    default: return "Invalid procedure call";
+    }
+}
+
+[[noreturn]] void fail(ErrorNumber n, std::string_view gamePath, const std::string& host) {
+    throw RuntimeError(n, errorText(n), std::string(gamePath), host);
+}
+
+#ifndef _WIN32
+
+ErrorNumber errorForErrno(int err) {
+    switch (err) {
+    case ENOENT:
+    case ENOTDIR:
+    case ELOOP:
+    case ENAMETOOLONG: return ErrorNumber::FileNotFound;
+    case ENOMEM: return ErrorNumber::OutOfMemory;
+    default: return ErrorNumber::PathFileAccessError;
+    }
+}
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// Whether `st` is a file that can be read whole; raises otherwise.
+void checkFileKind(const struct stat& st, std::string_view gamePath, const std::string& host) {
+    if (!S_ISREG(st.st_mode)) fail(ErrorNumber::PathFileAccessError, gamePath, host);
+    if (st.st_size == 0) fail(ErrorNumber::InvalidPicture, gamePath, host);
+    if (static_cast<std::uintmax_t>(st.st_size) > kMaxFileBytes) fail(ErrorNumber::OutOfMemory, gamePath, host);
+}
+
+std::vector<std::uint8_t> readWhole(std::string_view gamePath, const std::string& host) {
+    // Looking first means a device or FIFO is never even opened; the open
+    // and fstat below still decide, in case the name changes in between.
+    struct stat st {};
+    if (::stat(host.c_str(), &st) != 0) fail(errorForErrno(errno), gamePath, host);
+    checkFileKind(st, gamePath, host);
+
+    const FileDescriptor fd(::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (fd.get() < 0) fail(errorForErrno(errno), gamePath, host);
+    if (::fstat(fd.get(), &st) != 0) fail(errorForErrno(errno), gamePath, host);
+    checkFileKind(st, gamePath, host);
+
+    // At most the size fstat gave: a file that grows meanwhile is read as it
+    // was, one that shrinks is short and the decoder refuses it.
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(st.st_size));
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd.get(), bytes.data() + got, bytes.size() - got);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            fail(errorForErrno(errno), gamePath, host);
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    bytes.resize(got);
+    return bytes;
+}
+
+#else
+
+std::vector<std::uint8_t> readWhole(std::string_view gamePath, const std::string& host) {
+    std::ifstream in(host, std::ios::binary);
+    if (!in) fail(ErrorNumber::FileNotFound, gamePath, host);
+    std::vector<std::uint8_t> bytes;
+    char buf[65536];
+    while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+        bytes.insert(bytes.end(), buf, buf + in.gcount());
+        if (bytes.size() > kMaxFileBytes) fail(ErrorNumber::OutOfMemory, gamePath, host);
+    }
+    if (bytes.empty()) fail(ErrorNumber::InvalidPicture, gamePath, host);
+    return bytes;
+}
+
+#endif
+
+}  // namespace
 
 std::string driveCRootFor(const std::string& binDir) { return binDir + "/../share/parvona/drive_c"; }
 
 std::string hostPath(std::string_view gamePath, const std::string& driveCRoot) {
-    std::string rest(gamePath.substr(2));
-    for (char& c : rest)
-        if (c == '\\') c = '/';
-    return driveCRoot + rest;
+#ifdef _WIN32
+    (void)driveCRoot;
+    return std::string(gamePath);
+#else
+    // Only paths on c: have a place here, and none may climb out of it.
+    const bool onDriveC = gamePath.size() > 3 && (gamePath[0] == 'c' || gamePath[0] == 'C') &&
+                          gamePath[1] == ':' && gamePath[2] == '\\';
+    const std::string_view rest = onDriveC ? gamePath.substr(3) : std::string_view{};
+    if (!onDriveC || rest.find("..") != std::string_view::npos || rest.find('\0') != std::string_view::npos ||
+        rest.find('/') != std::string_view::npos)
+        fail(ErrorNumber::FileNotFound, gamePath, {});
+    std::string host = driveCRoot;
+    host += '/';
+    for (const char c : rest) host += c == '\\' ? '/' : c;
+    return host;
+#endif
 }
 
 Image loadPictureFile(std::string_view gamePath, const std::string& host) {
-    throw RuntimeError(ErrorNumber::FileNotFound, "File not found", std::string(gamePath), host);
+    const std::vector<std::uint8_t> bytes = readWhole(gamePath, host);
+    try {
+        return decodeGif(bytes);
+    } catch (const RuntimeError& e) {
+        throw RuntimeError(e.number(), e.what(), std::string(gamePath), host);
+    }
 }
 
 }  // namespace parvona::assets
