@@ -27,7 +27,7 @@ float Rng::next() {
     const auto xorshifted = static_cast<std::uint32_t>(((old >> 18U) ^ old) >> 27U);
     const auto rot = static_cast<std::uint32_t>(old >> 59U);
     const std::uint32_t out = (xorshifted >> rot) | (xorshifted << ((32U - rot) & 31U));
-    return static_cast<float>(out >> 8U) * (1.0F / 16777216.0F);
+    return unit(out);
 }
 
 }  // namespace parvona

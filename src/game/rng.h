@@ -20,6 +20,11 @@ public:
     // exact in a float and so never rounds up to 1.
     float next();
 
+    // The number that next() makes of 32 random bits: the top 24 over 2^24.
+    static constexpr float unit(std::uint32_t bits) {
+        return static_cast<float>(bits >> 8U) * (1.0F / 16777216.0F);
+    }
+
     std::uint64_t state() const { return state_; }
 
 private:
