@@ -4,7 +4,7 @@ ASAN     ?= build-asan
 JOBS     ?= $(shell nproc)
 CMAKE    ?= cmake
 
-.PHONY: all deps play build test test-sanitize bench fuzz install clean
+.PHONY: all deps play build test test-sanitize bench fuzz install clean pictures
 
 all: build
 
@@ -27,6 +27,13 @@ test-sanitize:
 	$(CMAKE) -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DPARVONA_SANITIZE=ON -DPARVONA_BENCH=OFF
 	$(CMAKE) --build $(ASAN) -j $(JOBS)
 	cd $(ASAN) && ctest --output-on-failure -j $(JOBS) --timeout 900 -LE slow
+
+# Redraws the pictures that the source tree carries (commit the result).
+pictures:
+	@bash scripts/deps.sh build
+	$(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	$(CMAKE) --build $(BUILD) -j $(JOBS) --target parvona_draw
+	$(BUILD)/bin/parvona_draw src/assets/builtin src/assets/drive_c/parvona
 
 clean:
 	rm -rf $(BUILD) $(ASAN) build-bench build-fuzz

@@ -1,0 +1,346 @@
+// The built-in pictures other than the background: the tile back, the win
+// and lose panels, the OK button and the window icon.
+#include "painting.h"
+#include "pictures.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPainterPathStroker>
+#include <QRadialGradient>
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
+
+namespace parvona::tools {
+namespace {
+
+constexpr double kTile = 90;
+
+// Colour of the tile back at a point in logical pixels.
+QColor tileBackAt(double x, double y) {
+    const double cx = kTile / 2, cy = kTile / 2;
+    const double r = std::hypot(x - cx, y - cy);
+    // Ground: dark red, darkening towards the edges and most at the corners.
+    const double edge = std::min({x, y, kTile - x, kTile - y});
+    const double fall = smoothstep(8, 62, r) * 0.75 + (1 - smoothstep(0, 14, edge)) * 0.25;
+    double red = 118 - 90 * fall, green = 8 - 7 * fall, blue = 12 - 10 * fall;
+
+    // Rings: raised red tubes every 8 px, brightest near the middle.
+    const double period = 8.0;
+    const double phase = std::fmod(r + 2.0, period) / period;  // 0..1 across a ring cell
+    const double tube = std::max(0.0, 1.0 - std::abs(phase - 0.5) / 0.26);
+    if (tube > 0) {
+        const double profile = std::sqrt(tube);
+        // Light from the top left: the side of a ring facing it is brighter.
+        const double facing = r > 0.001 ? ((cx - x) + (cy - y)) / (r * 1.41421356) : 0.0;
+        const double side = (phase - 0.5) / 0.26;  // -1 inner edge .. 1 outer edge
+        const double lit = 0.78 + 0.3 * profile - 0.22 * side * facing;
+        const double glow = 1.0 - 0.55 * smoothstep(6, 66, r);
+        const double ringR = std::clamp(236 * lit * glow, 0.0, 255.0);
+        const double ringG = std::clamp(44 * lit * glow * lit, 0.0, 255.0);
+        const double ringB = std::clamp(30 * lit * glow, 0.0, 255.0);
+        const double a = smoothstep(0.0, 0.35, tube);
+        red = red + (ringR - red) * a;
+        green = green + (ringG - green) * a;
+        blue = blue + (ringB - blue) * a;
+    }
+    // A small glowing boss in the middle.
+    const double boss = 1 - smoothstep(2.0, 3.6, r);
+    red += (255 - red) * boss;
+    green += (120 - green) * boss;
+    blue += (90 - blue) * boss;
+    return QColor(int(std::clamp(red, 0.0, 255.0)), int(std::clamp(green, 0.0, 255.0)),
+                  int(std::clamp(blue, 0.0, 255.0)));
+}
+
+QPainterPath panelShape() {
+    QPainterPath path;
+    path.addRoundedRect(QRectF(1, 1, 278, 148), 16, 16);
+    return path;
+}
+
+void paintPanel(QPainter& p) {
+    const QPainterPath shape = panelShape();
+    QLinearGradient body(0, 0, 0, 150);
+    body.setColorAt(0.00, QColor(90, 170, 255));
+    body.setColorAt(0.22, QColor(30, 110, 240));
+    body.setColorAt(0.55, QColor(8, 40, 130));
+    body.setColorAt(0.85, QColor(2, 8, 30));
+    body.setColorAt(1.00, QColor(0, 0, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(body);
+    p.drawPath(shape);
+
+    // Gloss: a broad pale arc over the upper half.
+    p.save();
+    p.setClipPath(shape);
+    QPainterPath gloss;
+    gloss.addEllipse(QPointF(140, -62), 230, 118);
+    QLinearGradient sheen(0, 0, 0, 56);
+    sheen.setColorAt(0.0, QColor(255, 255, 255, 120));
+    sheen.setColorAt(1.0, QColor(255, 255, 255, 14));
+    p.setBrush(sheen);
+    p.drawPath(gloss);
+    // A faint bounce of light along the bottom.
+    QRadialGradient bounce(QPointF(140, 170), 150, QPointF(140, 170));
+    bounce.setColorAt(0.0, QColor(60, 120, 255, 60));
+    bounce.setColorAt(1.0, QColor(60, 120, 255, 0));
+    p.setBrush(bounce);
+    p.drawRect(QRectF(0, 90, 280, 60));
+    p.restore();
+
+    // Bevelled rim: light on top, fading to a steely blue at the bottom.
+    QLinearGradient rim(0, 0, 0, 150);
+    rim.setColorAt(0.0, QColor(245, 250, 255));
+    rim.setColorAt(0.5, QColor(170, 200, 240));
+    rim.setColorAt(1.0, QColor(90, 110, 150));
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QBrush(rim), 2.4));
+    p.drawPath(shape);
+    QPainterPath inner;
+    inner.addRoundedRect(QRectF(3.6, 3.6, 272.8, 142.8), 13.5, 13.5);
+    p.setPen(QPen(QColor(0, 20, 70, 150), 1.0));
+    p.drawPath(inner);
+    QPainterPath outer;
+    outer.addRoundedRect(QRectF(0.3, 0.3, 279.4, 149.4), 16.5, 16.5);
+    p.setPen(QPen(QColor(0, 0, 0, 170), 0.8));
+    p.drawPath(outer);
+}
+
+QPainterPath crossShape(QPointF centre, double half, double thickness) {
+    QPainterPath a, b;
+    const QPointF d1(half, half), d2(half, -half);
+    QPainterPathStroker stroker;
+    stroker.setWidth(thickness);
+    stroker.setCapStyle(Qt::SquareCap);
+    stroker.setJoinStyle(Qt::MiterJoin);
+    QPainterPath l1, l2;
+    l1.moveTo(centre - d1);
+    l1.lineTo(centre + d1);
+    l2.moveTo(centre - d2);
+    l2.lineTo(centre + d2);
+    return stroker.createStroke(l1).united(stroker.createStroke(l2)).simplified();
+}
+
+void paintCross(QPainter& p) {
+    const QPainterPath cross = crossShape(QPointF(140, 104), 34, 19);
+    const QRectF r = cross.boundingRect();
+    paintSoftShadow(p, cross, QPointF(2, 3), 3, 200);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(80, 30, 0), 6.4, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p.drawPath(cross);
+    p.setPen(QPen(QColor(255, 230, 30), 5.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p.drawPath(cross);
+    QLinearGradient fill(r.topLeft(), r.bottomRight());
+    fill.setColorAt(0.0, QColor(255, 90, 70));
+    fill.setColorAt(0.45, QColor(230, 10, 10));
+    fill.setColorAt(1.0, QColor(130, 0, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(fill);
+    p.drawPath(cross);
+    p.save();
+    p.setClipPath(cross);
+    QLinearGradient gloss(r.topLeft(), QPointF(r.left(), r.center().y()));
+    gloss.setColorAt(0.0, QColor(255, 255, 255, 130));
+    gloss.setColorAt(1.0, QColor(255, 255, 255, 0));
+    p.setBrush(gloss);
+    p.drawRect(QRectF(r.left(), r.top(), r.width(), r.height() / 2));
+    p.restore();
+}
+
+QImage finish(QImage& canvas) { return canvas.convertToFormat(QImage::Format_RGB32); }
+
+}  // namespace
+
+QImage drawTileBack(int scale) {
+    const int n = int(kTile) * scale;
+    QImage canvas(n, n, QImage::Format_RGB32);
+    constexpr int kSamples = 4;  // per axis, for smooth rings
+    for (int y = 0; y < n; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(canvas.scanLine(y));
+        for (int x = 0; x < n; ++x) {
+            int r = 0, g = 0, b = 0;
+            for (int sy = 0; sy < kSamples; ++sy)
+                for (int sx = 0; sx < kSamples; ++sx) {
+                    const QColor c = tileBackAt((x + (sx + 0.5) / kSamples) / scale,
+                                                (y + (sy + 0.5) / kSamples) / scale);
+                    r += c.red();
+                    g += c.green();
+                    b += c.blue();
+                }
+            constexpr int k = kSamples * kSamples;
+            row[x] = qRgb((r + k / 2) / k, (g + k / 2) / k, (b + k / 2) / k);
+        }
+    }
+    // A thin bevel gives the tile an edge against the black field.
+    QPainter p;
+    beginLogical(p, canvas, scale);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(200, 60, 50, 150), 1.0));
+    p.drawLine(QPointF(0.5, 0.5), QPointF(89.5, 0.5));
+    p.drawLine(QPointF(0.5, 0.5), QPointF(0.5, 89.5));
+    p.setPen(QPen(QColor(0, 0, 0, 160), 1.0));
+    p.drawLine(QPointF(0.5, 89.5), QPointF(89.5, 89.5));
+    p.drawLine(QPointF(89.5, 0.5), QPointF(89.5, 89.5));
+    p.end();
+    return canvas;
+}
+
+QImage drawWinPanel(int scale) {
+    QImage canvas = makeCanvas(280, 150, scale, Qt::black);
+    QPainter p;
+    beginLogical(p, canvas, scale);
+    paintPanel(p);
+    paintLettering(p, fittedText(QStringLiteral("CONGRATULATIONS"), QRectF(16, 20, 248, 36), 0.92), 1.4);
+    p.end();
+    return finish(canvas);
+}
+
+QImage drawLosePanel(int scale) {
+    QImage canvas = makeCanvas(280, 150, scale, Qt::black);
+    QPainter p;
+    beginLogical(p, canvas, scale);
+    paintPanel(p);
+    paintCross(p);
+    paintLettering(p, fittedText(QStringLiteral("GAME OVER"), QRectF(30, 14, 220, 40), 1.0), 1.5);
+    p.end();
+    return finish(canvas);
+}
+
+QImage drawOkButton(int scale) {
+    QImage canvas = makeCanvas(132, 30, scale, QColor(20, 20, 22));
+    QPainter p;
+    beginLogical(p, canvas, scale);
+    const QRectF bar(0, 0, 132, 30);
+    QLinearGradient body(0, 0, 0, 30);
+    body.setColorAt(0.00, QColor(128, 128, 134));
+    body.setColorAt(0.48, QColor(70, 70, 76));
+    body.setColorAt(0.52, QColor(44, 44, 48));
+    body.setColorAt(1.00, QColor(26, 26, 28));
+    p.setPen(Qt::NoPen);
+    p.setBrush(body);
+    p.drawRect(bar);
+    QLinearGradient gloss(0, 0, 0, 15);
+    gloss.setColorAt(0.0, QColor(255, 255, 255, 90));
+    gloss.setColorAt(1.0, QColor(255, 255, 255, 12));
+    p.setBrush(gloss);
+    p.drawRoundedRect(QRectF(2, 1.5, 128, 13), 3, 3);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(200, 200, 205), 1.0));
+    p.drawLine(QPointF(1, 1.5), QPointF(131, 1.5));
+    p.setPen(QPen(QColor(10, 10, 10), 1.0));
+    p.drawRect(bar.adjusted(0.5, 0.5, -0.5, -0.5));
+    p.setPen(QPen(QColor(90, 90, 96), 1.0));
+    p.drawLine(QPointF(1.5, 2), QPointF(1.5, 28));
+    p.setPen(QPen(QColor(16, 16, 18), 1.0));
+    p.drawLine(QPointF(1, 28.5), QPointF(131, 28.5));
+    paintLettering(p, fittedText(QStringLiteral("OK"), QRectF(40, 6, 52, 18), 1.0), 1.2);
+    p.end();
+    return finish(canvas);
+}
+
+QImage drawIcon(int size) {
+    QImage canvas(size, size, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    QPainter p(&canvas);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.scale(size / 32.0, size / 32.0);
+
+    // The globe.
+    const QPointF centre(19.5, 19.0);
+    const double radius = 11.8;
+    QPainterPath globe;
+    globe.addEllipse(centre, radius, radius);
+    QRadialGradient sea(centre + QPointF(-4, -4), radius * 1.5);
+    sea.setColorAt(0.0, QColor(120, 200, 255));
+    sea.setColorAt(0.55, QColor(30, 110, 220));
+    sea.setColorAt(1.0, QColor(8, 40, 130));
+    p.setPen(Qt::NoPen);
+    p.setBrush(sea);
+    p.drawPath(globe);
+    p.save();
+    p.setClipPath(globe);
+    QPainterPath land;
+    land.moveTo(13, 9);
+    land.cubicTo(17, 8, 20, 11, 19, 14);
+    land.cubicTo(18, 17, 21, 19, 20, 23);
+    land.cubicTo(19, 27, 15, 28, 13, 25);
+    land.cubicTo(11, 22, 9, 18, 9, 15);
+    land.cubicTo(9, 12, 10, 10, 13, 9);
+    QPainterPath east;
+    east.moveTo(24, 11);
+    east.cubicTo(28, 11, 32, 15, 31, 19);
+    east.cubicTo(30, 22, 27, 21, 26, 25);
+    east.cubicTo(25, 29, 22, 29, 23, 25);
+    east.cubicTo(24, 21, 22, 17, 23, 14);
+    east.closeSubpath();
+    QLinearGradient green(8, 8, 30, 30);
+    green.setColorAt(0.0, QColor(120, 220, 90));
+    green.setColorAt(1.0, QColor(20, 120, 30));
+    p.setBrush(green);
+    p.drawPath(land);
+    p.drawPath(east);
+    QRadialGradient shine(centre + QPointF(-5, -6), 7);
+    shine.setColorAt(0.0, QColor(255, 255, 255, 150));
+    shine.setColorAt(1.0, QColor(255, 255, 255, 0));
+    p.setBrush(shine);
+    p.drawPath(globe);
+    p.restore();
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(5, 30, 90), 0.9));
+    p.drawPath(globe);
+
+    // The sheet, tilted over the globe, with its shadow.
+    QTransform tilt;
+    tilt.translate(12.5, 15.5);
+    tilt.rotate(-14);
+    QPainterPath sheet;
+    sheet.addRect(QRectF(-8, -11, 16, 21));
+    sheet = tilt.map(sheet);
+    QPainterPath shadow = sheet.translated(1.6, 1.6);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(40, 40, 40, 70));
+    p.drawPath(shadow.translated(0.5, 0.5));
+    p.setBrush(QColor(70, 70, 70, 120));
+    p.drawPath(shadow);
+    QLinearGradient paper(tilt.map(QPointF(-8, -11)), tilt.map(QPointF(8, 10)));
+    paper.setColorAt(0.0, QColor(255, 255, 255));
+    paper.setColorAt(1.0, QColor(222, 226, 232));
+    p.setBrush(paper);
+    p.setPen(QPen(QColor(120, 124, 130), 0.7));
+    p.drawPath(sheet);
+    // Red writing: a heading and lines of script.
+    p.save();
+    p.setTransform(tilt, true);
+    p.setPen(QPen(QColor(210, 16, 16), 1.5, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(-5, -5.5), QPointF(2, -5.5));
+    p.setPen(QPen(QColor(220, 30, 30), 1.0, Qt::SolidLine, Qt::RoundCap));
+    for (int i = 0; i < 4; ++i) {
+        const double y = -2 + i * 3.0;
+        QPainterPath script;
+        script.moveTo(-5, y);
+        const double end = i == 3 ? 1.5 : 5.0;
+        for (double x = -5; x < end; x += 2)
+            script.quadTo(x + 0.5, y - 0.9, x + 1, y), script.quadTo(x + 1.5, y + 0.9, x + 2, y);
+        p.drawPath(script);
+    }
+    // The yellow clip over the top edge.
+    QPainterPath clip;
+    clip.addRoundedRect(QRectF(-3.5, -13, 7, 4.5), 1.2, 1.2);
+    QLinearGradient brass(0, -13, 0, -8.5);
+    brass.setColorAt(0.0, QColor(255, 244, 120));
+    brass.setColorAt(1.0, QColor(225, 170, 0));
+    p.setBrush(brass);
+    p.setPen(QPen(QColor(130, 90, 0), 0.7));
+    p.drawPath(clip);
+    p.setPen(QPen(QColor(150, 110, 0), 0.8));
+    p.drawLine(QPointF(-1.6, -11.6), QPointF(1.6, -11.6));
+    p.restore();
+    p.end();
+    return canvas;
+}
+
+}  // namespace parvona::tools

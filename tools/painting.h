@@ -1,0 +1,53 @@
+// Shared drawing helpers: canvases at 1x or 2x, seeded noise, the lettering
+// font and the orange-on-yellow lettering of the panels and the OK button.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRectF>
+#include <QString>
+
+#include <cstdint>
+
+namespace parvona::tools {
+
+// A canvas of `width` x `height` logical pixels at `scale` device pixels per
+// logical pixel, filled with `fill`.
+QImage makeCanvas(int width, int height, int scale, QColor fill);
+
+// A painter that draws in logical pixels on a canvas from makeCanvas.
+void beginLogical(QPainter& painter, QImage& canvas, int scale);
+
+// Smooth value noise in [0, 1] at a point given in logical pixels; the same
+// point gives the same value at every scale. `seed` picks the pattern.
+double valueNoise(double x, double y, std::uint32_t seed);
+// Sum of `octaves` layers of value noise, each at twice the frequency and
+// half the weight of the one before, normalised to [0, 1].
+double fractalNoise(double x, double y, double baseCell, int octaves, std::uint32_t seed);
+
+// The bold face used for every word the pictures carry, loaded from the font
+// file itself so that no font configuration changes the drawing.
+QFont letteringFont();
+
+// The outline of `text` in the lettering font, scaled uniformly to fit into
+// `box` and centred in it. `squeeze` < 1 narrows the letters.
+QPainterPath fittedText(const QString& text, const QRectF& box, double squeeze = 1.0);
+
+// Orange capitals with a yellow outline, a dark drop shadow and a gloss on
+// their upper half. `outline` is the width of the yellow rim in logical px.
+void paintLettering(QPainter& painter, const QPainterPath& letters, double outline);
+
+// A soft shadow of `shape`, built from widening translucent strokes.
+void paintSoftShadow(QPainter& painter, const QPainterPath& shape, QPointF offset, double blur, int alpha);
+
+// Helpers for colours.
+QColor mix(const QColor& a, const QColor& b, double t);
+QColor lighter(const QColor& c, double t);  // towards white by t in [0, 1]
+QColor darker(const QColor& c, double t);   // towards black by t in [0, 1]
+
+double smoothstep(double edge0, double edge1, double x);
+
+}  // namespace parvona::tools
