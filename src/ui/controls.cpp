@@ -57,18 +57,25 @@ void Panel::mousePressEvent(QMouseEvent* event) { event->accept(); }
 void Panel::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
 void Panel::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
 
-PictureButton::PictureButton(const QPixmap& picture, QWidget* parent) : QPushButton(parent) {
+PictureButton::PictureButton(const QPixmap& picture, QWidget* parent)
+    : QPushButton(parent), picture_(picture) {
     setFlat(true);
     setIcon(QIcon(picture));
     setIconSize(picture.deviceIndependentSize().toSize());
 }
 
 void PictureButton::paintEvent(QPaintEvent*) {
+    // The style's frame only while pressed, and never its focus rectangle:
+    // the picture is the button's whole face.
     QStylePainter p(this);
     QStyleOptionButton option;
     initStyleOption(&option);
     option.state &= ~QStyle::State_HasFocus;
-    p.drawControl(QStyle::CE_PushButton, option);
+    const bool down = isDown();
+    if (down) p.drawPrimitive(QStyle::PE_PanelButtonCommand, option);
+    const QSize size = picture_.deviceIndependentSize().toSize();
+    const int shift = down ? 1 : 0;
+    p.drawPixmap((width() - size.width()) / 2 + shift, (height() - size.height()) / 2 + shift, picture_);
 }
 
 }  // namespace parvona::ui

@@ -61,6 +61,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPixmap picture_;
 };
 
 }  // namespace parvona::ui

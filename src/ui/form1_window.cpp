@@ -106,7 +106,7 @@ void Form1::build() {
                    QStringLiteral("Visit our web site:                              www.example.org"),
                    QColor(62, 87, 189), kLabel4Place);
     addCreditLabel("Label3", QStringLiteral("parvona@example.org"), QColor(0, 128, 0), kLabel3Place);
-    addCreditLabel("Label2", QStringLiteral("Parvona, a pair-matching game"), QColor(224, 224, 224),
+    addCreditLabel("Label2", QStringLiteral("Parvona, a memory game"), QColor(224, 224, 224),
                    kLabel2Place);
 
     for (int i = 0; i < 12; ++i) addTile(i);

@@ -1,0 +1,57 @@
+// A shown window whose error report and end are recorded instead of acted on.
+#pragma once
+
+#include <QImage>
+#include <QTest>
+#include <QWindow>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "form1_window.h"
+
+namespace parvona::ui {
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Form1::Options options;
+        options.driveCRoot = "/nonexistent/drive_c";
+        options.reporter = [this](const std::string& text) { reports.push_back(text); };
+        options.quit = [this](int status) { quitStatus = status; };
+        window = std::make_unique<Form1>(std::move(options));
+        window->resize(800, 600);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    // A click where the player would make it: the window finds the control.
+    void clickAt(QPoint point) {
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, point);
+        QCoreApplication::processEvents();
+    }
+
+    QImage frame() const { return window->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+    std::unique_ptr<Form1> window;
+    std::vector<std::string> reports;
+    std::optional<int> quitStatus;
+};
+
+// Tile index -> number of Click signals it raised.
+class ClickRecorder {
+public:
+    explicit ClickRecorder(Form1& window) {
+        for (int i = 0; i < Form1::kTiles; ++i)
+            QObject::connect(window.tile(i), &Tile::Click, &context_,
+                             [this](int index) { clicks.push_back(index); });
+    }
+    std::vector<int> clicks;
+
+private:
+    QObject context_;
+};
+
+}  // namespace parvona::ui
