@@ -1,0 +1,243 @@
+// The game installed and started under a private X display.
+#include "game_session.h"
+
+#include <fcntl.h>
+#include <filesystem>
+#include <stdexcept>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include "gif_writer.h"
+
+namespace fs = std::filesystem;
+
+namespace parvona::e2e {
+
+namespace {
+
+constexpr int kTileSize = 90;
+
+// Solid colours far from one another, from the red of the built-in tile back
+// and from the black of the playing field.
+constexpr std::array<Rgb, 13> kColours = {{
+    {60, 180, 75},    // a
+    {255, 225, 25},   // b
+    {67, 99, 216},    // c
+    {245, 130, 49},   // d
+    {145, 30, 180},   // e
+    {70, 240, 240},   // f
+    {240, 50, 230},   // 8
+    {188, 246, 12},   // 9
+    {0, 128, 128},    // 10
+    {154, 99, 36},    // 11
+    {255, 250, 200},  // 12
+    {0, 0, 117},      // 13
+    {128, 128, 128},  // back_m
+}};
+
+constexpr int kTolerance = 12;
+
+bool inTile(Point client) {
+    for (int i = 0; i < kTiles; ++i) {
+        const Point o = tileOrigin(i);
+        if (Rect{o.x, o.y, kTileSize, kTileSize}.contains(client)) return true;
+    }
+    return false;
+}
+
+// Holds an exclusive lock on a file while it lives: `cmake --install` writes
+// its manifest into the build directory, which tests running at once share.
+class FileLock {
+public:
+    explicit FileLock(const std::string& path) : fd_(open(path.c_str(), O_RDWR | O_CREAT, 0644)) {
+        if (fd_ >= 0) flock(fd_, LOCK_EX);
+    }
+    ~FileLock() {
+        if (fd_ >= 0) close(fd_);
+    }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+private:
+    int fd_;
+};
+
+}  // namespace
+
+Point tileOrigin(int index) { return {64 + 104 * (index % 6), 96 + 104 * (index / 6)}; }
+
+Point tileProbe(int index) {
+    // The panels cover the lower part of row 1 and the upper part of row 2.
+    const int row = index / 6;
+    const int dy = row == 1 ? 10 : row == 2 ? 82 : 45;
+    return tileOrigin(index) + Point{45, dy};
+}
+
+GameSession::GameSession(const std::string& name)
+    : scratch_(std::string(PARVONA_E2E_SCRATCH) + "/" + name), prefix_(scratch_ + "/prefix") {
+    fs::remove_all(scratch_);
+    fs::create_directories(scratch_ + "/home");
+    fs::create_directories(scratch_ + "/run");
+    fs::permissions(scratch_ + "/run", fs::perms::owner_all, fs::perm_options::replace);
+}
+
+GameSession::~GameSession() {
+    program_.reset();
+    client_.reset();
+    server_.reset();
+    std::error_code ignored;
+    fs::remove_all(scratch_, ignored);
+}
+
+void GameSession::install() {
+    {
+        FileLock lock(std::string(PARVONA_E2E_BUILD_DIR) + "/e2e-install.lock");
+        Process cmake({.argv = {PARVONA_E2E_CMAKE, "--install", PARVONA_E2E_BUILD_DIR, "--prefix", prefix_},
+                       .env = {},
+                       .stdoutPath = scratch_ + "/install.log",
+                       .stderrPath = scratch_ + "/install.err"});
+        const auto status = cmake.waitExit(Ms(120000));
+        if (status != 0)
+            throw std::runtime_error("cmake --install failed: " + cmake.stderrText());
+    }
+    if (!fs::exists(prefix_ + "/bin/parvona")) throw std::runtime_error("no bin/parvona after cmake --install");
+    // The shipped pictures are replaced by ones whose pixels tell them apart.
+    fs::remove_all(pictureFolder());
+    fs::create_directories(pictureFolder());
+    for (int f = 0; f < static_cast<int>(kPictureFiles.size()); ++f)
+        writeFile(picturePath(f), solidGif(kTileSize, kTileSize, pictureColour(f)));
+}
+
+std::string GameSession::pictureFolder() const { return prefix_ + "/share/parvona/drive_c/parvona"; }
+
+std::string GameSession::picturePath(int file) const {
+    return pictureFolder() + "/" + kPictureFiles.at(static_cast<std::size_t>(file)) + ".gif";
+}
+
+Rgb GameSession::pictureColour(int file) { return kColours.at(static_cast<std::size_t>(file)); }
+
+void GameSession::removePicture(int file) { fs::remove(picturePath(file)); }
+
+void GameSession::removePictureFolder() { fs::remove_all(pictureFolder()); }
+
+void GameSession::start(bool windowManager) {
+    server_ = std::make_unique<XServer>(XServer::Options{.windowManager = windowManager, .scratchDir = scratch_});
+    client_ = std::make_unique<XClient>(server_->displayName());
+
+    std::vector<std::pair<std::string, std::string>> env = {
+        {"DISPLAY", server_->displayName()},
+        {"HOME", scratch_ + "/home"},
+        {"XDG_RUNTIME_DIR", scratch_ + "/run"},
+        {"XDG_CONFIG_HOME", scratch_ + "/home/.config"},
+        {"XDG_CACHE_HOME", scratch_ + "/home/.cache"},
+        {"QT_QPA_PLATFORM", "xcb"},
+        {"WAYLAND_DISPLAY", ""},
+        {"SESSION_MANAGER", ""},
+    };
+    // Under the sanitizers the toolkit's own allocations at exit would turn
+    // every clean exit into a leak report and a failing status.
+    if (std::getenv("ASAN_OPTIONS") == nullptr) env.emplace_back("ASAN_OPTIONS", "detect_leaks=0");
+    program_ = std::make_unique<Process>(Process::Options{.argv = {prefix_ + "/bin/parvona"},
+                                                          .env = env,
+                                                          .stdoutPath = scratch_ + "/parvona.out",
+                                                          .stderrPath = scratch_ + "/parvona.err"});
+
+    const auto fail = [&](const std::string& what) {
+        throw std::runtime_error(what + "; program stderr:\n" + program_->stderrText());
+    };
+    std::vector<WindowId> windows;
+    if (!waitUntil(
+            [&] {
+                windows = client_->windowsOf(program_->pid(), "Parvona");
+                return !windows.empty() || !program_->running();
+            },
+            Ms(30000)) ||
+        windows.empty())
+        fail("the window titled \"Parvona\" did not appear");
+    windowSeen_ = Clock::now();
+    window_ = windows.front();
+
+    Rect area;
+    if (!waitUntil(
+            [&] {
+                area = client_->clientArea(window_);
+                return area.width >= 780 && area.height >= 510;
+            },
+            Ms(10000)))
+        fail("the window did not open maximised: client area " + std::to_string(area.width) + "x" +
+             std::to_string(area.height));
+    origin_ = {area.x, area.y};
+
+    // Drawn once every tile shows one picture, the same along each row, and
+    // none of the test's own: the built-in tile back.
+    const auto boardDrawn = [&] {
+        for (int i = 0; i < kTiles; ++i) tileBack_[static_cast<std::size_t>(i)] = client_->pixel(onScreen(tileProbe(i)));
+        for (int i = 0; i < kTiles; ++i) {
+            const Rgb c = tileBack_[static_cast<std::size_t>(i)];
+            if (colourDistance(c, tileBack_[static_cast<std::size_t>(i / 6 * 6)]) > kTolerance) return false;
+            if (c == Rgb{} || c == Rgb{255, 255, 255}) return false;
+            for (Rgb mine : kColours)
+                if (colourDistance(c, mine) <= kTolerance) return false;
+        }
+        return colourDistance(tileBack_[0], tileBack_[18]) <= kTolerance;
+    };
+    if (!waitUntil(boardDrawn, Ms(10000), Ms(50))) fail("the board of 24 face-down tiles was not drawn");
+    panelGaps_ = client_->region({origin_.x + kPanel.x, origin_.y + kPanel.y, kPanel.width, kPanel.height});
+}
+
+void GameSession::clickAt(Point client) { client_->click(onScreen(client)); }
+
+void GameSession::clickTile(int index) { clickAt(tileOrigin(index) + Point{45, 45}); }
+
+int GameSession::look(int index) {
+    const Rgb c = client_->pixel(onScreen(tileProbe(index)));
+    for (int f = 0; f < static_cast<int>(kColours.size()); ++f)
+        if (colourDistance(c, kColours[static_cast<std::size_t>(f)]) <= kTolerance) return f;
+    if (colourDistance(c, tileBack_[static_cast<std::size_t>(index)]) <= kTolerance) return kTileBack;
+    return kUnknownLook;
+}
+
+int GameSession::waitForFace(int index, Ms timeout) {
+    int seen = kUnknownLook;
+    waitUntil(
+        [&] {
+            seen = look(index);
+            return seen >= 0 && seen != kTurnBackFile;
+        },
+        timeout, Ms(5));
+    return seen >= 0 && seen != kTurnBackFile ? seen : kUnknownLook;
+}
+
+Image GameSession::clock() {
+    return client_->region({origin_.x + kClock.x, origin_.y + kClock.y, kClock.width, kClock.height});
+}
+
+bool GameSession::panelShown() {
+    const Image now = client_->region({origin_.x + kPanel.x, origin_.y + kPanel.y, kPanel.width, kPanel.height});
+    int gaps = 0, changed = 0;
+    for (int y = 0; y < kPanel.height; ++y)
+        for (int x = 0; x < kPanel.width; ++x) {
+            if (inTile({kPanel.x + x, kPanel.y + y})) continue;
+            ++gaps;
+            if (colourDistance(now.at(x, y), panelGaps_.at(x, y)) > 24) ++changed;
+        }
+    return changed * 4 > gaps;
+}
+
+std::optional<WindowId> GameSession::messageBox() {
+    for (WindowId w : client_->windowsOf(program_->pid(), "Parvona"))
+        if (w != window_) return w;
+    return std::nullopt;
+}
+
+std::string GameSession::saveScreenshot(const std::string& testName) {
+    if (!client_) return {};
+    std::string name = testName;
+    for (char& c : name)
+        if (c == '/' || c == ' ') c = '_';
+    const std::string path = std::string(PARVONA_E2E_ARTIFACTS) + "/e2e-" + name + ".png";
+    fs::create_directories(PARVONA_E2E_ARTIFACTS);
+    return writePng(path, client_->screenshot()) ? path : std::string{};
+}
+
+}  // namespace parvona::e2e

@@ -1,0 +1,91 @@
+// One run of the installed game on a display of its own: a scratch prefix
+// with the program and a picture folder of solid colours, the window found on
+// screen, and the board read back from its pixels.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "xsession.h"
+
+namespace parvona::e2e {
+
+// The picture files by the names the game gives them: faces 0 to 11, then the
+// face-down picture of the turn-back.
+inline constexpr std::array<const char*, 13> kPictureFiles = {"a", "b", "c", "d",  "e",  "f",     "8",
+                                                              "9", "10", "11", "12", "13", "back_m"};
+inline constexpr int kTurnBackFile = 12;
+inline constexpr int kTiles = 24;
+
+// What a tile shows, as far as the pixels tell.
+inline constexpr int kTileBack = -1;  // the built-in face-down picture of the start
+inline constexpr int kUnknownLook = -2;
+
+// Places in the window's client area.
+Point tileOrigin(int index);
+// A point of the tile that neither panel covers.
+Point tileProbe(int index);
+inline constexpr Rect kClock{352, 32, 73, 33};
+inline constexpr Rect kPanel{224, 224, 280, 150};
+inline constexpr Point kOkButtonCentre{224 + 72 + 66, 224 + 80 + 16};
+
+class GameSession {
+public:
+    // `name` names the scratch directory; it is emptied now and removed at the end.
+    explicit GameSession(const std::string& name);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    // Installs the built program into the scratch prefix with `cmake --install`
+    // and fills its picture folder with the test pictures.
+    void install();
+    std::string pictureFolder() const;
+    std::string picturePath(int file) const;
+    static Rgb pictureColour(int file);
+    void removePicture(int file);
+    void removePictureFolder();
+
+    // Starts the display and the program, finds the window and waits until the
+    // board is drawn. Throws std::runtime_error when any of it fails.
+    void start(bool windowManager = true);
+
+    Process& program() { return *program_; }
+    XClient& x() { return *client_; }
+    WindowId window() const { return window_; }
+    // When the window was first seen on screen.
+    Clock::time_point windowSeen() const { return windowSeen_; }
+
+    Point onScreen(Point client) const { return {origin_.x + client.x, origin_.y + client.y}; }
+    void clickTile(int index);
+    void clickAt(Point client);
+    // A file index (0 to 12), kTileBack or kUnknownLook.
+    int look(int index);
+    // Waits until the tile shows one of the twelve faces; returns it, or
+    // kUnknownLook after `timeout`.
+    int waitForFace(int index, Ms timeout = Ms(3000));
+    Image clock();
+    // Whether a panel covers the gaps between tiles in its place.
+    bool panelShown();
+    // Top-level windows of the program titled "Parvona" other than the main one.
+    std::optional<WindowId> messageBox();
+
+    // Saves the whole screen as a PNG beside the test logs and returns its path.
+    std::string saveScreenshot(const std::string& testName);
+
+private:
+    std::string scratch_;
+    std::string prefix_;
+    std::unique_ptr<XServer> server_;
+    std::unique_ptr<XClient> client_;
+    std::unique_ptr<Process> program_;
+    WindowId window_ = 0;
+    Clock::time_point windowSeen_;
+    Point origin_;
+    std::array<Rgb, kTiles> tileBack_{};
+    Image panelGaps_;
+};
+
+}  // namespace parvona::e2e

@@ -1,0 +1,338 @@
+// Whole games played on the installed program through real X input, each on a
+// display of its own, with the board read back from the screen.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <regex>
+#include <thread>
+
+#include "game_session.h"
+
+namespace parvona::e2e {
+namespace {
+
+constexpr Ms kRevealTimeout{3000};
+constexpr Ms kExitTimeout{5000};
+// A turn-back comes about a second after the second tile of a pair.
+constexpr double kTurnBackEarliest = 0.9;
+constexpr double kTurnBackLatest = 1.6;
+// Time for the first tile of a turn to stay up alone, so that a turn-back
+// timed from the first click rather than the second shows as too early.
+constexpr Ms kBetweenTheTwoClicks{300};
+
+const std::regex kFaceFileReport(R"(parvona: run-time error \d+: .*c:\\parvona\\(a|b|c|d|e|f|8|9|10|11|12|13)\.gif)");
+const std::regex kTurnBackFileReport(R"(parvona: run-time error \d+: .*c:\\parvona\\back_m\.gif)");
+
+int countOf(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (auto pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos + 1)) ++n;
+    return n;
+}
+
+struct Turn {
+    int first = kUnknownLook;
+    int second = kUnknownLook;
+    Clock::time_point secondClicked;
+    Clock::time_point secondSeen;
+};
+
+class Parvona : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        name_ = std::string(info->test_suite_name()) + "." + info->name();
+        game_ = std::make_unique<GameSession>(name_);
+        game_->install();
+    }
+
+    void TearDown() override {
+        if (HasFailure() && game_) {
+            const std::string shot = game_->saveScreenshot(name_);
+            if (!shot.empty()) std::cout << "screenshot: " << shot << "\n";
+            if (game_->program().pid() > 0) std::cout << "program stderr:\n" << game_->program().stderrText();
+        }
+        game_.reset();
+    }
+
+    GameSession& game() { return *game_; }
+
+    // Reveals two tiles as one turn; their files are read off the screen.
+    Turn reveal(int a, int b) {
+        Turn t;
+        game().clickTile(a);
+        t.first = game().waitForFace(a, kRevealTimeout);
+        std::this_thread::sleep_for(kBetweenTheTwoClicks);
+        t.secondClicked = Clock::now();
+        game().clickTile(b);
+        t.second = game().waitForFace(b, kRevealTimeout);
+        t.secondSeen = Clock::now();
+        return t;
+    }
+
+    // Waits for both tiles of a non-pair to show the turn-back picture and
+    // checks when that happened.
+    void expectTurnBack(int a, int b, const Turn& t) {
+        Clock::time_point back;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                back = Clock::now();
+                return game().look(a) == kTurnBackFile && game().look(b) == kTurnBackFile;
+            },
+            Ms(4000), Ms(5)))
+            << "tiles " << a << " and " << b << " were not turned back";
+        EXPECT_GE(secondsBetween(t.secondClicked, back), kTurnBackEarliest) << "tiles " << a << ", " << b;
+        EXPECT_LE(secondsBetween(t.secondSeen, back), kTurnBackLatest) << "tiles " << a << ", " << b;
+    }
+
+    void expectExit(int status) {
+        const auto exited = game().program().waitExit(kExitTimeout);
+        ASSERT_TRUE(exited.has_value()) << "the program did not end";
+        EXPECT_EQ(*exited, status);
+    }
+
+    // Waits for the run-time error box, checks the program waits on it, and
+    // dismisses it with Return.
+    void dismissErrorBox() {
+        std::optional<WindowId> box;
+        ASSERT_TRUE(waitUntil([&] { return (box = game().messageBox()).has_value(); }, Ms(5000)))
+            << "no message box titled \"Parvona\"";
+        EXPECT_TRUE(game().program().running()) << "the program ended before the box was dismissed";
+        waitUntil(
+            [&] {
+                if (game().x().activeWindow() == *box) return true;
+                game().x().activate(*box);
+                return false;
+            },
+            Ms(3000), Ms(50));
+        game().x().key("Return");
+        expectExit(1);
+    }
+
+    // Plays matching pairs of already known tiles until none is left.
+    void matchKnownPairs(std::array<int, kTiles>& known, std::array<bool, kTiles>& matched) {
+        for (int i = 0; i < kTiles; ++i)
+            for (int j = i + 1; j < kTiles && !matched[static_cast<std::size_t>(i)]; ++j)
+                if (!matched[static_cast<std::size_t>(j)] && known[static_cast<std::size_t>(i)] >= 0 &&
+                    known[static_cast<std::size_t>(i)] == known[static_cast<std::size_t>(j)]) {
+                    const Turn t = reveal(i, j);
+                    ASSERT_EQ(t.first, known[static_cast<std::size_t>(i)]) << "tile " << i;
+                    ASSERT_EQ(t.second, known[static_cast<std::size_t>(j)]) << "tile " << j;
+                    matched[static_cast<std::size_t>(i)] = matched[static_cast<std::size_t>(j)] = true;
+                }
+    }
+
+    std::string name_;
+    std::unique_ptr<GameSession> game_;
+};
+
+TEST_F(Parvona, WholeGameIsWonByMatchingRevealedTilesAndOkEndsTheProgram) {
+    game().start();
+    std::array<int, kTiles> known;
+    known.fill(kUnknownLook);
+    std::array<bool, kTiles> matched{};
+    int matches = 0;
+    bool thirdClickTried = false;
+    const auto unknownTile = [&](int except) {
+        for (int i = 0; i < kTiles; ++i)
+            if (known[static_cast<std::size_t>(i)] < 0 && i != except) return i;
+        return -1;
+    };
+    const auto partnerOf = [&](int tile, int file) {
+        for (int i = 0; i < kTiles; ++i)
+            if (i != tile && !matched[static_cast<std::size_t>(i)] && known[static_cast<std::size_t>(i)] == file)
+                return i;
+        return -1;
+    };
+
+    while (matches < 12) {
+        if (matches == 11) {
+            EXPECT_FALSE(game().panelShown()) << "a panel before the twelfth match";
+        }
+        int a = -1, b = -1;
+        for (int i = 0; i < kTiles && a < 0; ++i)
+            if (!matched[static_cast<std::size_t>(i)] && known[static_cast<std::size_t>(i)] >= 0 &&
+                partnerOf(i, known[static_cast<std::size_t>(i)]) >= 0) {
+                a = i;
+                b = partnerOf(i, known[static_cast<std::size_t>(i)]);
+            }
+        Turn t;
+        if (a >= 0) {
+            t = reveal(a, b);
+        } else {
+            a = unknownTile(-1);
+            ASSERT_GE(a, 0);
+            game().clickTile(a);
+            t.first = game().waitForFace(a, kRevealTimeout);
+            ASSERT_GE(t.first, 0) << "tile " << a << " did not show a face";
+            known[static_cast<std::size_t>(a)] = t.first;
+            b = partnerOf(a, t.first);
+            if (b < 0) b = unknownTile(a);
+            std::this_thread::sleep_for(kBetweenTheTwoClicks);
+            t.secondClicked = Clock::now();
+            game().clickTile(b);
+            t.second = game().waitForFace(b, kRevealTimeout);
+            t.secondSeen = Clock::now();
+        }
+        ASSERT_GE(t.second, 0) << "tile " << b << " did not show a face";
+        known[static_cast<std::size_t>(a)] = t.first;
+        known[static_cast<std::size_t>(b)] = t.second;
+
+        if (t.first == t.second) {
+            matched[static_cast<std::size_t>(a)] = matched[static_cast<std::size_t>(b)] = true;
+            ++matches;
+            continue;
+        }
+        if (!thirdClickTried) {
+            // While the pair waits to be turned back, a third click is refused.
+            thirdClickTried = true;
+            const int c = unknownTile(-1);
+            ASSERT_GE(c, 0);
+            game().clickTile(c);
+            std::this_thread::sleep_for(Ms(300));
+            EXPECT_EQ(game().look(c), kTileBack) << "third click of a turn revealed tile " << c;
+            expectTurnBack(a, b, t);
+            EXPECT_EQ(game().look(c), kTileBack) << "third click of a turn revealed tile " << c;
+        } else {
+            expectTurnBack(a, b, t);
+        }
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_TRUE(thirdClickTried) << "every pair matched at first sight; the refusal was not tried";
+
+    ASSERT_TRUE(waitUntil([&] { return game().panelShown(); }, Ms(3000))) << "no win panel after the twelfth match";
+    for (int i = 0; i < kTiles; ++i)
+        EXPECT_EQ(game().look(i), known[static_cast<std::size_t>(i)]) << "matched tile " << i << " lost its face";
+    game().clickAt(kOkButtonCentre);
+    expectExit(0);
+}
+
+TEST_F(Parvona, GameIsLostWhenTheClockRunsOutAndOkEndsTheProgram) {
+    game().start();
+    const auto shown = game().windowSeen();
+    Image last = game().clock();
+    const Image first = last;
+    std::vector<double> changes;
+    Clock::time_point panelAt;
+    auto nextPanelCheck = Clock::now();
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto now = Clock::now();
+            Image img = game().clock();
+            if (img != last) {
+                changes.push_back(secondsBetween(shown, now));
+                last = std::move(img);
+            }
+            if (now < nextPanelCheck) return false;
+            nextPanelCheck = now + Ms(100);
+            panelAt = now;
+            return game().panelShown();
+        },
+        Ms(90000), Ms(20)))
+        << "no lose panel within 90 s";
+    const double panelSeconds = secondsBetween(shown, panelAt);
+    EXPECT_GE(panelSeconds, 80.5);
+    EXPECT_LE(panelSeconds, 83.0);
+    // 79 down to 0, one a second; the first tick writes the 80 that was there.
+    EXPECT_EQ(changes.size(), 80U);
+    ASSERT_FALSE(changes.empty());
+    EXPECT_GT(changes.front(), 1.5) << "the clock left 80 after its first tick";
+    for (std::size_t i = 1; i < changes.size(); ++i)
+        EXPECT_NEAR(changes[i] - changes[i - 1], 1.0, 0.5) << "between changes " << i - 1 << " and " << i;
+    EXPECT_LT(panelSeconds - changes.back(), 0.6) << "the panel did not come with the clock's 0";
+    EXPECT_NE(last, first);
+
+    // The clock keeps showing 0.
+    std::this_thread::sleep_for(Ms(2200));
+    EXPECT_EQ(game().clock(), last);
+    game().clickAt(kOkButtonCentre);
+    expectExit(0);
+}
+
+TEST_F(Parvona, ClosingTheWindowThroughTheWindowManagerEndsTheProgram) {
+    game().start();
+    game().clickTile(0);
+    ASSERT_GE(game().waitForFace(0, kRevealTimeout), 0);
+    game().x().requestClose(game().window());
+    expectExit(0);
+    EXPECT_EQ(countOf(game().program().stderrText(), "run-time error"), 0);
+}
+
+TEST_F(Parvona, MissingPictureFolderEndsTheGameAtTheFirstClickNamingTheFile) {
+    game().removePictureFolder();
+    game().start();
+    // The board is up and the clock runs without any picture file.
+    const Image at80 = game().clock();
+    EXPECT_TRUE(waitUntil([&] { return game().clock() != at80; }, Ms(4000), Ms(20))) << "the clock did not run";
+    EXPECT_TRUE(game().program().running());
+
+    game().clickTile(9);
+    dismissErrorBox();
+    const std::string err = game().program().stderrText();
+    EXPECT_TRUE(std::regex_search(err, kFaceFileReport)) << err;
+    EXPECT_EQ(countOf(err, "run-time error"), 1) << err;
+}
+
+TEST_F(Parvona, MissingTurnBackPictureEndsTheGameAtTheFirstTurnBack) {
+    game().removePicture(kTurnBackFile);
+    game().start();
+    Turn t;
+    int a = 0;
+    for (; a < kTiles; a += 2) {
+        t = reveal(a, a + 1);
+        ASSERT_GE(t.first, 0);
+        ASSERT_GE(t.second, 0);
+        if (t.first != t.second) break;  // a match needs no turn-back picture
+    }
+    ASSERT_LT(a, kTiles);
+    // Until the turn-back is due, both faces stay up and the game runs on.
+    std::this_thread::sleep_for(Ms(600));
+    EXPECT_EQ(game().look(a), t.first);
+    EXPECT_EQ(game().look(a + 1), t.second);
+    ASSERT_TRUE(game().program().running());
+
+    Clock::time_point reported;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            reported = Clock::now();
+            return std::regex_search(game().program().stderrText(), kTurnBackFileReport);
+        },
+        Ms(4000), Ms(5)))
+        << game().program().stderrText();
+    EXPECT_GE(secondsBetween(t.secondClicked, reported), kTurnBackEarliest);
+    EXPECT_LE(secondsBetween(t.secondSeen, reported), kTurnBackLatest);
+    dismissErrorBox();
+    EXPECT_EQ(countOf(game().program().stderrText(), "run-time error"), 1);
+}
+
+TEST_F(Parvona, MatchingPairsNeedNoTurnBackPicture) {
+    game().start();
+    std::array<int, kTiles> known;
+    known.fill(kUnknownLook);
+    std::array<bool, kTiles> matched{};
+    // Learn the board two tiles at a time, while the turn-back picture is there.
+    for (int a = 0; a < kTiles; a += 2) {
+        const Turn t = reveal(a, a + 1);
+        ASSERT_GE(t.first, 0);
+        ASSERT_GE(t.second, 0);
+        known[static_cast<std::size_t>(a)] = t.first;
+        known[static_cast<std::size_t>(a + 1)] = t.second;
+        if (t.first == t.second) {
+            matched[static_cast<std::size_t>(a)] = matched[static_cast<std::size_t>(a + 1)] = true;
+        } else {
+            ASSERT_NO_FATAL_FAILURE(expectTurnBack(a, a + 1, t));
+        }
+    }
+    game().removePicture(kTurnBackFile);
+    ASSERT_NO_FATAL_FAILURE(matchKnownPairs(known, matched));
+    ASSERT_TRUE(waitUntil([&] { return game().panelShown(); }, Ms(3000))) << "no win panel";
+    EXPECT_TRUE(game().program().running());
+    game().clickAt(kOkButtonCentre);
+    expectExit(0);
+    EXPECT_EQ(countOf(game().program().stderrText(), "run-time error"), 0);
+}
+
+}  // namespace
+}  // namespace parvona::e2e

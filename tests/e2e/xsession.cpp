@@ -1,0 +1,486 @@
+// X session helpers: Xvfb, openbox, child processes, XTest input, XGetImage.
+#include "xsession.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace parvona::e2e {
+
+double secondsBetween(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+}
+
+bool waitUntil(const std::function<bool()>& done, Ms timeout, Ms poll) {
+    const auto deadline = Clock::now() + timeout;
+    for (;;) {
+        if (done()) return true;
+        if (Clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(poll);
+    }
+}
+
+int colourDistance(Rgb a, Rgb b) {
+    const auto d = [](std::uint8_t x, std::uint8_t y) { return x > y ? x - y : y - x; };
+    return std::max({d(a.r, b.r), d(a.g, b.g), d(a.b, b.b)});
+}
+
+// ---- PNG, with stored (uncompressed) deflate blocks: no zlib needed ----
+
+namespace {
+
+std::uint32_t crc32(const std::uint8_t* data, std::size_t n, std::uint32_t crc = 0) {
+    static const auto table = [] {
+        std::array<std::uint32_t, 256> t{};
+        for (std::uint32_t i = 0; i < 256; ++i) {
+            std::uint32_t c = i;
+            for (int k = 0; k < 8; ++k) c = (c & 1U) ? 0xEDB88320U ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    crc = ~crc;
+    for (std::size_t i = 0; i < n; ++i) crc = table[(crc ^ data[i]) & 0xFFU] ^ (crc >> 8);
+    return ~crc;
+}
+
+void putBe32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<std::uint8_t>(v >> s));
+}
+
+void putChunk(std::vector<std::uint8_t>& out, const char* type, const std::vector<std::uint8_t>& body) {
+    putBe32(out, static_cast<std::uint32_t>(body.size()));
+    std::vector<std::uint8_t> typed(type, type + 4);
+    typed.insert(typed.end(), body.begin(), body.end());
+    out.insert(out.end(), typed.begin(), typed.end());
+    putBe32(out, crc32(typed.data(), typed.size()));
+}
+
+}  // namespace
+
+bool writePng(const std::string& path, const Image& image) {
+    std::vector<std::uint8_t> raw;
+    raw.reserve(static_cast<std::size_t>(image.height) * (1 + 3 * static_cast<std::size_t>(image.width)));
+    for (int y = 0; y < image.height; ++y) {
+        raw.push_back(0);  // filter: none
+        for (int x = 0; x < image.width; ++x) {
+            const Rgb p = image.at(x, y);
+            raw.insert(raw.end(), {p.r, p.g, p.b});
+        }
+    }
+    std::vector<std::uint8_t> z{0x78, 0x01};
+    std::uint32_t a = 1, b = 0;
+    for (std::uint8_t c : raw) {
+        a = (a + c) % 65521U;
+        b = (b + a) % 65521U;
+    }
+    for (std::size_t pos = 0;;) {
+        const std::size_t n = std::min<std::size_t>(65535, raw.size() - pos);
+        const bool last = pos + n == raw.size();
+        z.push_back(last ? 1 : 0);
+        z.push_back(static_cast<std::uint8_t>(n));
+        z.push_back(static_cast<std::uint8_t>(n >> 8));
+        z.push_back(static_cast<std::uint8_t>(~n));
+        z.push_back(static_cast<std::uint8_t>(~n >> 8));
+        z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(pos),
+                 raw.begin() + static_cast<std::ptrdiff_t>(pos + n));
+        pos += n;
+        if (last) break;
+    }
+    putBe32(z, (b << 16) | a);
+
+    std::vector<std::uint8_t> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<std::uint8_t> header;
+    putBe32(header, static_cast<std::uint32_t>(image.width));
+    putBe32(header, static_cast<std::uint32_t>(image.height));
+    header.insert(header.end(), {8, 2, 0, 0, 0});  // 8-bit RGB
+    putChunk(out, "IHDR", header);
+    putChunk(out, "IDAT", z);
+    putChunk(out, "IEND", {});
+    std::ofstream f(path, std::ios::binary);
+    f.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
+    return static_cast<bool>(f);
+}
+
+// ---- Process ----
+
+Process::Process(const Options& options) : stderrPath_(options.stderrPath) {
+    if (options.argv.empty()) throw std::runtime_error("Process: no program");
+    std::vector<std::string> envStrings;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry(*e);
+        const std::string name = entry.substr(0, entry.find('='));
+        bool overridden = false;
+        for (const auto& [k, v] : options.env) overridden = overridden || k == name;
+        if (!overridden) envStrings.push_back(entry);
+    }
+    for (const auto& [k, v] : options.env)
+        if (!v.empty()) envStrings.push_back(k + "=" + v);
+    std::vector<char*> argv, envp;
+    for (const auto& a : options.argv) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    for (auto& e : envStrings) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    const pid_t parent = getpid();
+    pid_ = fork();
+    if (pid_ < 0) throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
+    if (pid_ == 0) {
+        // Only async-signal-safe calls from here on.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent) _exit(127);
+        setpgid(0, 0);
+        const int in = open("/dev/null", O_RDONLY);
+        const int out = open(options.stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = open(options.stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (in < 0 || out < 0 || err < 0) _exit(127);
+        dup2(in, 0);
+        dup2(out, 1);
+        dup2(err, 2);
+        const long maxFd = sysconf(_SC_OPEN_MAX);
+        for (int fd = 3; fd < maxFd && fd < 4096; ++fd)
+            if (fd != options.keepFd) close(fd);
+        if (options.keepFd >= 0) fcntl(options.keepFd, F_SETFD, 0);
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+}
+
+Process::~Process() {
+    if (pid_ > 0 && !status_) stop(Ms(500));
+}
+
+namespace {
+int decodeStatus(int raw) {
+    if (WIFEXITED(raw)) return WEXITSTATUS(raw);
+    if (WIFSIGNALED(raw)) return 128 + WTERMSIG(raw);
+    return -1;
+}
+}  // namespace
+
+bool Process::running() {
+    if (status_) return false;
+    int raw = 0;
+    const pid_t r = waitpid(pid_, &raw, WNOHANG);
+    if (r == pid_) {
+        status_ = decodeStatus(raw);
+        return false;
+    }
+    return r == 0;
+}
+
+std::optional<int> Process::waitExit(Ms timeout) {
+    waitUntil([&] { return !running(); }, timeout, Ms(5));
+    return status_;
+}
+
+void Process::stop(Ms grace) {
+    if (!running()) return;
+    kill(pid_, SIGTERM);
+    if (waitExit(grace)) return;
+    kill(pid_, SIGKILL);
+    int raw = 0;
+    if (waitpid(pid_, &raw, 0) == pid_) status_ = decodeStatus(raw);
+}
+
+std::string Process::stderrText() const {
+    std::ifstream f(stderrPath_);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+// ---- XServer ----
+
+namespace {
+
+bool findProgram(const char* name, std::string& path) {
+    const char* pathEnv = std::getenv("PATH");
+    std::stringstream dirs(pathEnv != nullptr ? pathEnv : "/usr/bin:/bin");
+    for (std::string dir; std::getline(dirs, dir, ':');) {
+        const std::string candidate = dir + "/" + name;
+        if (access(candidate.c_str(), X_OK) == 0) {
+            path = candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string requireProgram(const char* name) {
+    std::string path;
+    if (!findProgram(name, path)) throw std::runtime_error(std::string(name) + " is not installed");
+    return path;
+}
+
+bool windowManagerRunning(Display* d) {
+    const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long n = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format, &n, &after,
+                           &data) != Success)
+        return false;
+    const bool found = data != nullptr && n == 1;
+    if (data != nullptr) XFree(data);
+    return found;
+}
+
+}  // namespace
+
+XServer::XServer(const Options& options) {
+    int fds[2];
+    if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
+    const std::string screen =
+        std::to_string(options.width) + "x" + std::to_string(options.height) + "x24";
+    try {
+        xvfb_.emplace(Process::Options{
+            .argv = {requireProgram("Xvfb"), "-displayfd", std::to_string(fds[1]), "-screen", "0", screen,
+                     "-nolisten", "tcp", "-noreset"},
+            .env = {},
+            .stdoutPath = "/dev/null",
+            .stderrPath = options.scratchDir + "/xvfb.log",
+            .keepFd = fds[1]});
+    } catch (...) {
+        close(fds[0]);
+        close(fds[1]);
+        throw;
+    }
+    close(fds[1]);
+    // The server writes its display number once it accepts connections.
+    std::string number;
+    const auto deadline = Clock::now() + Ms(20000);
+    fcntl(fds[0], F_SETFL, O_NONBLOCK);
+    while (number.find('\n') == std::string::npos && Clock::now() < deadline && xvfb_->running()) {
+        char buf[16];
+        const ssize_t n = read(fds[0], buf, sizeof buf);
+        if (n > 0)
+            number.append(buf, static_cast<std::size_t>(n));
+        else if (n == 0)
+            break;
+        else
+            std::this_thread::sleep_for(Ms(10));
+    }
+    close(fds[0]);
+    if (number.find('\n') == std::string::npos)
+        throw std::runtime_error("Xvfb did not start (see " + options.scratchDir + "/xvfb.log)");
+    displayName_ = ":" + number.substr(0, number.find('\n'));
+
+    if (options.windowManager) {
+        windowManager_.emplace(Process::Options{
+            .argv = {requireProgram("openbox"), "--sm-disable"},
+            .env = {{"DISPLAY", displayName_},
+                    {"HOME", options.scratchDir},
+                    {"XDG_CONFIG_HOME", options.scratchDir + "/config"},
+                    {"XDG_CACHE_HOME", options.scratchDir + "/cache"},
+                    {"XDG_DATA_HOME", options.scratchDir + "/data"}},
+            .stdoutPath = options.scratchDir + "/openbox.log",
+            .stderrPath = options.scratchDir + "/openbox.err"});
+        XClient client(displayName_);
+        if (!waitUntil([&] { return windowManagerRunning(client.display()); }, Ms(20000), Ms(20)))
+            throw std::runtime_error("openbox did not start (see " + options.scratchDir + "/openbox.err)");
+    }
+}
+
+XServer::~XServer() {
+    if (windowManager_) windowManager_->stop();
+    if (xvfb_) xvfb_->stop();
+}
+
+// ---- XClient ----
+
+XClient::XClient(const std::string& displayName) {
+    display_ = XOpenDisplay(displayName.c_str());
+    if (display_ == nullptr) throw std::runtime_error("cannot open display " + displayName);
+    int ev = 0, er = 0, major = 0, minor = 0;
+    if (!XTestQueryExtension(display_, &ev, &er, &major, &minor)) {
+        XCloseDisplay(display_);
+        throw std::runtime_error("the display has no XTest extension");
+    }
+}
+
+XClient::~XClient() {
+    if (display_ != nullptr) XCloseDisplay(display_);
+}
+
+namespace {
+
+std::optional<unsigned long> cardinalProperty(Display* d, Window w, const char* name) {
+    const Atom atom = XInternAtom(d, name, False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long n = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::optional<unsigned long> value;
+    if (XGetWindowProperty(d, w, atom, 0, 1, False, AnyPropertyType, &type, &format, &n, &after, &data) ==
+            Success &&
+        data != nullptr && n == 1 && format == 32)
+        value = *reinterpret_cast<unsigned long*>(data);
+    if (data != nullptr) XFree(data);
+    return value;
+}
+
+// Errors from windows that vanish while they are looked at are expected.
+int ignoreXErrors(Display*, XErrorEvent*) { return 0; }
+
+void collectClients(Display* d, Window w, std::vector<Window>& out) {
+    if (cardinalProperty(d, w, "_NET_WM_PID") || cardinalProperty(d, w, "WM_STATE")) out.push_back(w);
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned n = 0;
+    if (XQueryTree(d, w, &root, &parent, &children, &n) == 0) return;
+    for (unsigned i = 0; i < n; ++i) collectClients(d, children[i], out);
+    if (children != nullptr) XFree(children);
+}
+
+}  // namespace
+
+std::string XClient::title(WindowId window) {
+    auto* const old = XSetErrorHandler(ignoreXErrors);
+    std::string result;
+    const Atom netName = XInternAtom(display_, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long n = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display_, window, netName, 0, 1024, False, utf8, &type, &format, &n, &after, &data) ==
+            Success &&
+        data != nullptr && n > 0) {
+        result.assign(reinterpret_cast<char*>(data), n);
+    } else {
+        char* name = nullptr;
+        if (XFetchName(display_, window, &name) != 0 && name != nullptr) {
+            result = name;
+            XFree(name);
+        }
+    }
+    if (data != nullptr) XFree(data);
+    XSync(display_, False);
+    XSetErrorHandler(old);
+    return result;
+}
+
+std::vector<WindowId> XClient::windowsOf(pid_t pid, const std::string& wanted) {
+    auto* const old = XSetErrorHandler(ignoreXErrors);
+    std::vector<Window> all;
+    collectClients(display_, DefaultRootWindow(display_), all);
+    std::vector<WindowId> result;
+    for (Window w : all) {
+        const auto owner = cardinalProperty(display_, w, "_NET_WM_PID");
+        if (!owner || static_cast<pid_t>(*owner) != pid) continue;
+        XWindowAttributes attrs{};
+        if (XGetWindowAttributes(display_, w, &attrs) == 0 || attrs.map_state != IsViewable) continue;
+        if (title(w) == wanted) result.push_back(w);
+    }
+    XSync(display_, False);
+    XSetErrorHandler(old);
+    return result;
+}
+
+Rect XClient::clientArea(WindowId window) {
+    auto* const old = XSetErrorHandler(ignoreXErrors);
+    Rect r;
+    XWindowAttributes attrs{};
+    Window child = 0;
+    if (XGetWindowAttributes(display_, window, &attrs) != 0 &&
+        XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &r.x, &r.y, &child) != 0) {
+        r.width = attrs.width;
+        r.height = attrs.height;
+    }
+    XSync(display_, False);
+    XSetErrorHandler(old);
+    return r;
+}
+
+void XClient::moveTo(Point p) {
+    XTestFakeMotionEvent(display_, DefaultScreen(display_), p.x, p.y, CurrentTime);
+    XSync(display_, False);
+}
+
+void XClient::click(Point p, unsigned button) {
+    moveTo(p);
+    XTestFakeButtonEvent(display_, button, True, CurrentTime);
+    XSync(display_, False);
+    XTestFakeButtonEvent(display_, button, False, CurrentTime);
+    XSync(display_, False);
+}
+
+void XClient::key(const std::string& keysymName) {
+    const KeySym sym = XStringToKeysym(keysymName.c_str());
+    const KeyCode code = XKeysymToKeycode(display_, sym);
+    if (sym == NoSymbol || code == 0) throw std::runtime_error("no key " + keysymName);
+    XTestFakeKeyEvent(display_, code, True, CurrentTime);
+    XSync(display_, False);
+    XTestFakeKeyEvent(display_, code, False, CurrentTime);
+    XSync(display_, False);
+}
+
+namespace {
+void sendToRoot(Display* d, Window w, const char* message, long l0, long l1) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = XInternAtom(d, message, False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = l0;  // timestamp or source indication
+    e.xclient.data.l[1] = l1;  // source: 2 = a pager, that is a direct request of the user
+    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XSync(d, False);
+}
+}  // namespace
+
+void XClient::requestClose(WindowId window) { sendToRoot(display_, window, "_NET_CLOSE_WINDOW", CurrentTime, 2); }
+
+void XClient::activate(WindowId window) { sendToRoot(display_, window, "_NET_ACTIVE_WINDOW", 2, CurrentTime); }
+
+std::optional<WindowId> XClient::activeWindow() {
+    return cardinalProperty(display_, DefaultRootWindow(display_), "_NET_ACTIVE_WINDOW");
+}
+
+Image XClient::region(Rect r) {
+    Image image;
+    XImage* x = XGetImage(display_, DefaultRootWindow(display_), r.x, r.y, static_cast<unsigned>(r.width),
+                          static_cast<unsigned>(r.height), AllPlanes, ZPixmap);
+    if (x == nullptr) throw std::runtime_error("XGetImage failed");
+    image.width = r.width;
+    image.height = r.height;
+    image.pixels.reserve(static_cast<std::size_t>(r.width * r.height));
+    for (int y = 0; y < r.height; ++y)
+        for (int xx = 0; xx < r.width; ++xx) {
+            const unsigned long p = XGetPixel(x, xx, y);
+            image.pixels.push_back({static_cast<std::uint8_t>((p & x->red_mask) >> 16),
+                                    static_cast<std::uint8_t>((p & x->green_mask) >> 8),
+                                    static_cast<std::uint8_t>(p & x->blue_mask)});
+        }
+    XDestroyImage(x);
+    return image;
+}
+
+Rgb XClient::pixel(Point p) { return region({p.x, p.y, 1, 1}).pixels[0]; }
+
+Image XClient::screenshot() {
+    const int screen = DefaultScreen(display_);
+    return region({0, 0, DisplayWidth(display_, screen), DisplayHeight(display_, screen)});
+}
+
+}  // namespace parvona::e2e
