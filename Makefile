@@ -28,6 +28,13 @@ test-sanitize:
 	$(CMAKE) --build $(ASAN) -j $(JOBS)
 	cd $(ASAN) && ctest --output-on-failure -j $(JOBS) --timeout 900 -LE slow
 
+# The GIF decoder under libFuzzer for a bounded time (FUZZ_SECONDS).
+FUZZ         ?= build-fuzz
+FUZZ_SECONDS ?= 60
+fuzz:
+	@bash scripts/deps.sh fuzz
+	bash tests/fuzz/run.sh $(FUZZ) $(FUZZ_SECONDS)
+
 # Redraws the pictures that the source tree carries (commit the result).
 pictures:
 	@bash scripts/deps.sh build
