@@ -46,6 +46,11 @@ QColor tileBackAt(double x, double y) {
         green = green + (ringG - green) * a;
         blue = blue + (ringB - blue) * a;
     }
+    // A faint sheen across the upper left, as on glazed tiles.
+    const double sheen = 0.16 * (1 - smoothstep(0, 70, x + y)) + 0.05 * (1 - smoothstep(0, 4, edge));
+    red += (255 - red) * sheen;
+    green += (150 - green) * sheen;
+    blue += (140 - blue) * sheen;
     // A small glowing boss in the middle.
     const double boss = 1 - smoothstep(2.0, 3.6, r);
     red += (255 - red) * boss;
@@ -88,7 +93,7 @@ void paintPanel(QPainter& p) {
     bounce.setColorAt(0.0, QColor(60, 120, 255, 60));
     bounce.setColorAt(1.0, QColor(60, 120, 255, 0));
     p.setBrush(bounce);
-    p.drawRect(QRectF(0, 90, 280, 60));
+    p.drawRect(QRectF(0, 0, 280, 150));
     p.restore();
 
     // Bevelled rim: light on top, fading to a steely blue at the bottom.
@@ -125,7 +130,7 @@ QPainterPath crossShape(QPointF centre, double half, double thickness) {
 }
 
 void paintCross(QPainter& p) {
-    const QPainterPath cross = crossShape(QPointF(140, 104), 34, 19);
+    const QPainterPath cross = crossShape(QPointF(140, 102), 29, 17);
     const QRectF r = cross.boundingRect();
     paintSoftShadow(p, cross, QPointF(2, 3), 3, 200);
     p.setBrush(Qt::NoBrush);
@@ -249,41 +254,42 @@ QImage drawIcon(int size) {
     p.setRenderHint(QPainter::Antialiasing, true);
     p.scale(size / 32.0, size / 32.0);
 
-    // The globe.
-    const QPointF centre(19.5, 19.0);
-    const double radius = 11.8;
+    // The globe, upper right, with the sheet lying across its lower left.
+    const QPointF centre(19.5, 13.5);
+    const double radius = 12.0;
     QPainterPath globe;
     globe.addEllipse(centre, radius, radius);
-    QRadialGradient sea(centre + QPointF(-4, -4), radius * 1.5);
-    sea.setColorAt(0.0, QColor(120, 200, 255));
-    sea.setColorAt(0.55, QColor(30, 110, 220));
+    QRadialGradient sea(centre + QPointF(-4, -4.5), radius * 1.55);
+    sea.setColorAt(0.0, QColor(130, 205, 255));
+    sea.setColorAt(0.5, QColor(34, 116, 226));
     sea.setColorAt(1.0, QColor(8, 40, 130));
     p.setPen(Qt::NoPen);
     p.setBrush(sea);
     p.drawPath(globe);
     p.save();
     p.setClipPath(globe);
-    QPainterPath land;
-    land.moveTo(13, 9);
-    land.cubicTo(17, 8, 20, 11, 19, 14);
-    land.cubicTo(18, 17, 21, 19, 20, 23);
-    land.cubicTo(19, 27, 15, 28, 13, 25);
-    land.cubicTo(11, 22, 9, 18, 9, 15);
-    land.cubicTo(9, 12, 10, 10, 13, 9);
+    QPainterPath west;
+    west.moveTo(12, 3.5);
+    west.cubicTo(16, 2, 20, 4, 19.5, 7.5);
+    west.cubicTo(19, 10, 15.5, 10, 16, 13);
+    west.cubicTo(16.5, 16, 19, 17, 17.5, 21);
+    west.cubicTo(16, 25, 12, 24, 11, 20);
+    west.cubicTo(10, 16, 7, 13, 8, 9);
+    west.cubicTo(8.5, 6, 10, 4.5, 12, 3.5);
     QPainterPath east;
-    east.moveTo(24, 11);
-    east.cubicTo(28, 11, 32, 15, 31, 19);
-    east.cubicTo(30, 22, 27, 21, 26, 25);
-    east.cubicTo(25, 29, 22, 29, 23, 25);
-    east.cubicTo(24, 21, 22, 17, 23, 14);
-    east.closeSubpath();
-    QLinearGradient green(8, 8, 30, 30);
-    green.setColorAt(0.0, QColor(120, 220, 90));
-    green.setColorAt(1.0, QColor(20, 120, 30));
+    east.moveTo(23, 4);
+    east.cubicTo(27, 3.5, 31, 7, 31.5, 11);
+    east.cubicTo(32, 15, 28, 14, 27.5, 18);
+    east.cubicTo(27, 22, 24, 24.5, 23, 21.5);
+    east.cubicTo(22, 18.5, 24.5, 16, 23, 13);
+    east.cubicTo(21.5, 10, 20.5, 5, 23, 4);
+    QLinearGradient green(8, 2, 30, 26);
+    green.setColorAt(0.0, QColor(130, 225, 90));
+    green.setColorAt(1.0, QColor(24, 130, 36));
     p.setBrush(green);
-    p.drawPath(land);
+    p.drawPath(west);
     p.drawPath(east);
-    QRadialGradient shine(centre + QPointF(-5, -6), 7);
+    QRadialGradient shine(centre + QPointF(-5, -6), 8);
     shine.setColorAt(0.0, QColor(255, 255, 255, 150));
     shine.setColorAt(1.0, QColor(255, 255, 255, 0));
     p.setBrush(shine);
@@ -293,51 +299,43 @@ QImage drawIcon(int size) {
     p.setPen(QPen(QColor(5, 30, 90), 0.9));
     p.drawPath(globe);
 
-    // The sheet, tilted over the globe, with its shadow.
     QTransform tilt;
-    tilt.translate(12.5, 15.5);
-    tilt.rotate(-14);
+    tilt.translate(11.5, 19.0);
+    tilt.rotate(-16);
     QPainterPath sheet;
-    sheet.addRect(QRectF(-8, -11, 16, 21));
+    sheet.addRect(QRectF(-7, -9.5, 14, 19));
     sheet = tilt.map(sheet);
-    QPainterPath shadow = sheet.translated(1.6, 1.6);
+    const QPainterPath shadow = sheet.translated(1.8, 1.6);
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(40, 40, 40, 70));
-    p.drawPath(shadow.translated(0.5, 0.5));
-    p.setBrush(QColor(70, 70, 70, 120));
+    p.setBrush(QColor(30, 30, 30, 60));
+    p.drawPath(shadow.translated(0.6, 0.6));
+    p.setBrush(QColor(60, 60, 60, 130));
     p.drawPath(shadow);
-    QLinearGradient paper(tilt.map(QPointF(-8, -11)), tilt.map(QPointF(8, 10)));
+    QLinearGradient paper(tilt.map(QPointF(-7, -9.5)), tilt.map(QPointF(7, 9.5)));
     paper.setColorAt(0.0, QColor(255, 255, 255));
-    paper.setColorAt(1.0, QColor(222, 226, 232));
+    paper.setColorAt(1.0, QColor(220, 224, 230));
     p.setBrush(paper);
-    p.setPen(QPen(QColor(120, 124, 130), 0.7));
+    p.setPen(QPen(QColor(110, 114, 120), 0.7));
     p.drawPath(sheet);
-    // Red writing: a heading and lines of script.
+    // Red writing: a heading and short lines, plain enough to read at 32 px.
     p.save();
     p.setTransform(tilt, true);
-    p.setPen(QPen(QColor(210, 16, 16), 1.5, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(-5, -5.5), QPointF(2, -5.5));
-    p.setPen(QPen(QColor(220, 30, 30), 1.0, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(QColor(215, 10, 10), 1.6, Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(QPointF(-4.5, -4.5), QPointF(2.5, -4.5));
+    p.setPen(QPen(QColor(225, 40, 40), 1.0, Qt::SolidLine, Qt::FlatCap));
     for (int i = 0; i < 4; ++i) {
-        const double y = -2 + i * 3.0;
-        QPainterPath script;
-        script.moveTo(-5, y);
-        const double end = i == 3 ? 1.5 : 5.0;
-        for (double x = -5; x < end; x += 2)
-            script.quadTo(x + 0.5, y - 0.9, x + 1, y), script.quadTo(x + 1.5, y + 0.9, x + 2, y);
-        p.drawPath(script);
+        const double y = -1.0 + i * 2.6;
+        p.drawLine(QPointF(-4.5, y), QPointF(i == 3 ? 1.0 : 4.5, y));
     }
     // The yellow clip over the top edge.
     QPainterPath clip;
-    clip.addRoundedRect(QRectF(-3.5, -13, 7, 4.5), 1.2, 1.2);
-    QLinearGradient brass(0, -13, 0, -8.5);
-    brass.setColorAt(0.0, QColor(255, 244, 120));
-    brass.setColorAt(1.0, QColor(225, 170, 0));
+    clip.addRoundedRect(QRectF(-3.5, -11.5, 7, 4.2), 1.2, 1.2);
+    QLinearGradient brass(0, -11.5, 0, -7.3);
+    brass.setColorAt(0.0, QColor(255, 246, 130));
+    brass.setColorAt(1.0, QColor(232, 176, 0));
     p.setBrush(brass);
-    p.setPen(QPen(QColor(130, 90, 0), 0.7));
+    p.setPen(QPen(QColor(120, 80, 0), 0.7));
     p.drawPath(clip);
-    p.setPen(QPen(QColor(150, 110, 0), 0.8));
-    p.drawLine(QPointF(-1.6, -11.6), QPointF(1.6, -11.6));
     p.restore();
     p.end();
     return canvas;

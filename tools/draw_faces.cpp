@@ -11,6 +11,7 @@
 #include <QRadialGradient>
 #include <QTransform>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -19,6 +20,8 @@ namespace parvona::tools {
 namespace {
 
 // Shapes are built in a 100 x 100 box and placed on the tile afterwards.
+constexpr double kSymbolBox = 62;
+
 QPainterPath star() {
     QPainterPath p;
     for (int i = 0; i < 10; ++i) {
@@ -107,13 +110,13 @@ QPainterPath leafVeins() {
 
 QPainterPath bolt() {
     QPainterPath p;
-    p.moveTo(60, 2);
-    p.lineTo(16, 56);
-    p.lineTo(44, 56);
-    p.lineTo(34, 98);
-    p.lineTo(84, 38);
-    p.lineTo(55, 38);
-    p.lineTo(70, 2);
+    p.moveTo(56, 0);
+    p.lineTo(12, 58);
+    p.lineTo(42, 58);
+    p.lineTo(28, 100);
+    p.lineTo(88, 36);
+    p.lineTo(58, 36);
+    p.lineTo(76, 0);
     p.closeSubpath();
     return p;
 }
@@ -125,8 +128,12 @@ QPainterPath key() {
     shaft.addRoundedRect(QRectF(42, 44, 54, 12), 3, 3);
     shaft.addRect(QRectF(70, 52, 8, 20));
     shaft.addRect(QRectF(84, 52, 8, 14));
-    QPainterPath p = bow.united(shaft);
-    return p.subtracted(hole);
+    // Lying diagonally, the key fills the tile as well as the rounder shapes.
+    QTransform turn;
+    turn.translate(50, 50);
+    turn.rotate(-38);
+    turn.translate(-50, -50);
+    return turn.map(bow.united(shaft).subtracted(hole));
 }
 
 QPainterPath crown() {
@@ -292,11 +299,16 @@ QImage drawFace(int faceId, int scale) {
     QPainter p;
     beginLogical(p, canvas, scale);
     paintCard(p);
-    // Place the shape in a 64 x 64 square in the middle of the tile.
+    // Every shape fills the same square in the middle of the tile, so that no
+    // face looks smaller than another.
+    const QPainterPath shape = face.shape();
+    const QRectF bounds = shape.boundingRect();
+    const double fit = std::min(kSymbolBox / bounds.width(), kSymbolBox / bounds.height());
     QTransform place;
-    place.translate(13, 13);
-    place.scale(0.64, 0.64);
-    paintSymbol(p, place.map(face.shape()), face.colour);
+    place.translate(45, 45);
+    place.scale(fit, fit);
+    place.translate(-bounds.center().x(), -bounds.center().y());
+    paintSymbol(p, place.map(shape), face.colour);
     if (faceId == 5) {  // the leaf's veins
         p.setPen(QPen(darker(face.colour, 0.5), 1.6, Qt::SolidLine, Qt::RoundCap));
         p.setBrush(Qt::NoBrush);
@@ -341,30 +353,61 @@ QImage drawFaceDown(int scale) {
     p.setPen(QPen(QColor(0, 30, 50, 160), 1.0));
     p.drawRoundedRect(QRectF(7.5, 7.5, 75, 75), 3, 3);
 
-    // A compass rose in the middle.
-    QPainterPath rose;
-    for (int i = 0; i < 8; ++i) {
-        const double a = -M_PI / 2 + i * M_PI / 4;
-        const double r = i % 2 == 0 ? 24 : 10;
-        const QPointF pt(45 + r * std::cos(a), 45 + r * std::sin(a));
-        i == 0 ? rose.moveTo(pt) : rose.lineTo(pt);
-    }
-    rose.closeSubpath();
+    // A compass rose in the middle: four long points, four short ones.
     QPainterPath disc;
-    disc.addEllipse(QPointF(45, 45), 15, 15);
-    QRadialGradient discFill(QPointF(41, 40), 18);
-    discFill.setColorAt(0.0, QColor(40, 190, 200));
-    discFill.setColorAt(1.0, QColor(0, 70, 110));
+    disc.addEllipse(QPointF(45, 45), 17, 17);
+    QRadialGradient discFill(QPointF(40, 39), 22);
+    discFill.setColorAt(0.0, QColor(60, 200, 210));
+    discFill.setColorAt(1.0, QColor(0, 60, 100));
     p.setPen(QPen(QColor(170, 250, 245, 220), 1.2));
     p.setBrush(discFill);
     p.drawPath(disc);
-    paintSoftShadow(p, rose, QPointF(1, 1.5), 1.5, 110);
-    QLinearGradient roseFill(25, 21, 65, 69);
-    roseFill.setColorAt(0.0, QColor(240, 255, 255));
-    roseFill.setColorAt(1.0, QColor(120, 210, 220));
-    p.setPen(QPen(QColor(0, 50, 70), 1.0));
-    p.setBrush(roseFill);
-    p.drawPath(rose);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(170, 250, 245, 120), 0.8));
+    p.drawEllipse(QPointF(45, 45), 12.5, 12.5);
+    auto points = [](double outer, double inner, double turn) {
+        QPainterPath rose;
+        for (int i = 0; i < 8; ++i) {
+            const double a = -M_PI / 2 + turn + i * M_PI / 4;
+            const double r = i % 2 == 0 ? outer : inner;
+            const QPointF pt(45 + r * std::cos(a), 45 + r * std::sin(a));
+            i == 0 ? rose.moveTo(pt) : rose.lineTo(pt);
+        }
+        rose.closeSubpath();
+        return rose;
+    };
+    const QPainterPath minor = points(17, 4.5, M_PI / 4);
+    const QPainterPath major = points(27, 6, 0);
+    paintSoftShadow(p, major.united(minor), QPointF(1, 1.5), 1.5, 120);
+    QLinearGradient minorFill(30, 30, 60, 60);
+    minorFill.setColorAt(0.0, QColor(120, 220, 225));
+    minorFill.setColorAt(1.0, QColor(20, 120, 140));
+    p.setPen(QPen(QColor(0, 40, 60), 0.9));
+    p.setBrush(minorFill);
+    p.drawPath(minor);
+    QLinearGradient majorFill(25, 18, 65, 72);
+    majorFill.setColorAt(0.0, QColor(245, 255, 255));
+    majorFill.setColorAt(1.0, QColor(110, 200, 215));
+    p.setBrush(majorFill);
+    p.drawPath(major);
+    // The shaded half of each long point gives the rose its relief.
+    p.save();
+    p.setClipPath(major);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 60, 80, 70));
+    for (int i = 0; i < 4; ++i) {
+        const double a = -M_PI / 2 + i * M_PI / 2;
+        QPainterPath half;
+        half.moveTo(45, 45);
+        half.lineTo(45 + 30 * std::cos(a), 45 + 30 * std::sin(a));
+        half.lineTo(45 + 30 * std::cos(a + M_PI / 4), 45 + 30 * std::sin(a + M_PI / 4));
+        half.closeSubpath();
+        p.drawPath(half);
+    }
+    p.restore();
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(240, 255, 255));
+    p.drawEllipse(QPointF(45, 45), 2.2, 2.2);
 
     // Bevel.
     p.setBrush(Qt::NoBrush);

@@ -57,7 +57,7 @@ void writeQt(const QString& path, const QImage& picture, const char* format, int
 void writeAll(const QDir& builtin, const QDir& folder) {
     for (int scale : {1, 2}) {
         const QString suffix = scale == 1 ? QString() : QStringLiteral("@2x");
-        writeQt(builtin.filePath("background" + suffix + ".jpg"), drawBackground(scale), "JPG", 92);
+        writeQt(builtin.filePath("background" + suffix + ".jpg"), drawBackground(scale), "JPG", 95);
         writeGif(builtin.filePath("tileback" + suffix + ".gif"), drawTileBack(scale), true);
         writeGif(builtin.filePath("win" + suffix + ".gif"), drawWinPanel(scale), true);
         writeGif(builtin.filePath("lose" + suffix + ".gif"), drawLosePanel(scale), true);
