@@ -6,6 +6,8 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
+#include "pixel_ratio.h"
+
 namespace parvona::ui {
 
 Tile::Tile(int index, QWidget* parent) : QWidget(parent), index_(index) {
@@ -21,7 +23,7 @@ void Tile::setPicture(QPixmap picture) {
 void Tile::paintEvent(QPaintEvent*) {
     // Painted by hand: a disabled widget's picture would otherwise be greyed.
     QPainter p(this);
-    p.drawPixmap(0, 0, picture_);
+    drawPicture(p, {0, 0}, picture_);
 }
 
 void Tile::mousePressEvent(QMouseEvent* event) {
@@ -50,7 +52,7 @@ Panel::Panel(QPixmap picture, QWidget* parent) : QWidget(parent), picture_(std::
 void Panel::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), Qt::black);
-    p.drawPixmap(0, 0, picture_);
+    drawPicture(p, {0, 0}, picture_);
 }
 
 void Panel::mousePressEvent(QMouseEvent* event) { event->accept(); }
@@ -75,7 +77,7 @@ void PictureButton::paintEvent(QPaintEvent*) {
     if (down) p.drawPrimitive(QStyle::PE_PanelButtonCommand, option);
     const QSize size = picture_.deviceIndependentSize().toSize();
     const int shift = down ? 1 : 0;
-    p.drawPixmap((width() - size.width()) / 2 + shift, (height() - size.height()) / 2 + shift, picture_);
+    drawPicture(p, {(width() - size.width()) / 2 + shift, (height() - size.height()) / 2 + shift}, picture_);
 }
 
 }  // namespace parvona::ui

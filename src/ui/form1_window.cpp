@@ -8,8 +8,10 @@
 #include <QMessageBox>
 #include <QPainter>
 
+#include "accessibility.h"
 #include "builtin_pictures.h"
 #include "picture_file.h"
+#include "pixel_ratio.h"
 
 namespace parvona::ui {
 
@@ -71,6 +73,8 @@ Form1::Form1(Options options) : QWidget(nullptr) {
             [this] { dispatcher_->run([this] { game_->Command2_Click(); }); });
     connect(command3_, &QPushButton::clicked, this,
             [this] { dispatcher_->run([this] { game_->Command3_Click(); }); });
+    // Last: its announcements follow the handlers connected above.
+    attachAccessibility(*this);
 }
 
 Form1::~Form1() = default;
@@ -179,7 +183,7 @@ void Form1::paintEvent(QPaintEvent*) {
     // The background picture at its own size; the button face beyond it.
     QPainter p(this);
     p.fillRect(rect(), palette().color(QPalette::Button));
-    p.drawPixmap(0, 0, background_);
+    drawPicture(p, {0, 0}, background_);
 }
 
 void Form1::closeEvent(QCloseEvent* event) {

@@ -1,0 +1,184 @@
+// Accessible names, roles and states of the window's controls, and the
+// announcements that follow each handler of the game.
+#include "accessibility.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QLabel>
+#include <QPushButton>
+#include <array>
+
+#include "controls.h"
+#include "form1_window.h"
+
+namespace parvona::ui {
+
+namespace {
+
+// What the default picture folder shows for each face id, in the order of
+// the files a.gif to f.gif, then 8.gif to 13.gif.
+constexpr std::array<const char*, 12> kFaceNames{"star", "heart", "moon", "sun",   "drop", "leaf",
+                                                 "bolt", "key",   "crown", "bell", "fish", "anchor"};
+
+enum class Side { Down, Up, Matched };
+
+// The game's state is the one record of which tiles show a face: a disabled
+// tile is either the first tile of the turn or matched, and a pair waiting
+// for its turn-back is still up.
+Side sideOf(const game::State& s, int index, bool enabled) {
+    const bool firstOfTurn = s.shown.value() == 1 && s.tile1.value() == index;
+    if (!enabled && !firstOfTurn) return Side::Matched;
+    if (firstOfTurn) return Side::Up;
+    const bool turnBackPending = s.ticks.toInt16().value() != 0;
+    if (turnBackPending && (s.tile1.value() == index || s.tile2.value() == index)) return Side::Up;
+    return Side::Down;
+}
+
+QString faceOf(const game::State& s, int index) {
+    const int card = s.deck(Int16(index)).toInt16().value();
+    if (card < 0 || card >= game::Form1::kTiles) return QStringLiteral("face up");
+    const int face = game::Form1::kCards.at(static_cast<std::size_t>(card)).face;
+    return QString::fromLatin1(kFaceNames.at(static_cast<std::size_t>(face)));
+}
+
+// Players count tiles from 1, row by row from the top left.
+QString spokenTile(Form1& window, const Tile& tile) {
+    const int index = tile.index();
+    QString text = QStringLiteral("Tile %1, ").arg(index + 1);
+    const game::State& s = window.game().state();
+    const Side side = sideOf(s, index, tile.isEnabled());
+    // The face is looked up only for a tile that shows it.
+    if (side == Side::Down) return text + QStringLiteral("face down");
+    text += faceOf(s, index);
+    if (side == Side::Matched) text += QStringLiteral(", matched");
+    return text;
+}
+
+QString spokenClock(const QString& caption) {
+    bool number = false;
+    const int seconds = caption.toInt(&number);
+    if (!number) return caption;
+    return seconds == 1 ? QStringLiteral("1 second left") : QStringLiteral("%1 seconds left").arg(seconds);
+}
+
+// A tile answers clicks of the mouse only, so it takes no focus and offers
+// no action; its name says what it shows, and nothing else it carries does.
+class TileAccessible final : public QAccessibleWidget {
+public:
+    explicit TileAccessible(Tile* tile) : QAccessibleWidget(tile, QAccessible::Button) {}
+
+    QString text(QAccessible::Text t) const override {
+        auto* tile = static_cast<Tile*>(widget());
+        auto* window = qobject_cast<Form1*>(tile->parentWidget());
+        switch (t) {
+        case QAccessible::Name: return window ? spokenTile(*window, *tile) : QString();
+        case QAccessible::Description:
+            return QStringLiteral("row %1, column %2").arg(tile->index() / 6 + 1).arg(tile->index() % 6 + 1);
+        default: return QString();
+        }
+    }
+
+    QStringList actionNames() const override { return {}; }
+    void doAction(const QString&) override {}
+};
+
+class ClockAccessible final : public QAccessibleWidget {
+public:
+    explicit ClockAccessible(QLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) return spokenClock(static_cast<QLabel*>(widget())->text());
+        return QAccessibleWidget::text(t);
+    }
+};
+
+// A panel tells the player how the game ended; its name is its message.
+class PanelAccessible final : public QAccessibleWidget {
+public:
+    explicit PanelAccessible(Panel* panel) : QAccessibleWidget(panel, QAccessible::AlertMessage) {}
+};
+
+bool isClock(QObject* object) {
+    return object->objectName() == QLatin1String("Label1") &&
+           qobject_cast<Form1*>(object->parent()) != nullptr;
+}
+
+QAccessibleInterface* factory(const QString&, QObject* object) {
+    if (auto* tile = qobject_cast<Tile*>(object)) return new TileAccessible(tile);
+    if (auto* panel = qobject_cast<Panel*>(object)) return new PanelAccessible(panel);
+    if (auto* label = qobject_cast<QLabel*>(object); label && isClock(label))
+        return new ClockAccessible(label);
+    return nullptr;
+}
+
+void notifyNameChanged(QObject* object) {
+    QAccessibleEvent event(object, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
+// Remembers what was last said of each control and, after every handler of
+// the game, tells the screen reader of what changed. Handlers change several
+// things one after another; announcing once they have all run means a
+// screen reader never hears a half-done turn.
+class Announcer final : public QObject {
+public:
+    explicit Announcer(Form1& window) : QObject(&window), window_(window) {
+        for (int i = 0; i < Form1::kTiles; ++i) tiles_.at(std::size_t(i)) = spokenTile(window, *window.tile(i));
+        clock_ = window.label1()->text();
+    }
+
+    void afterHandler() {
+        for (int i = 0; i < Form1::kTiles; ++i) {
+            Tile* tile = window_.tile(i);
+            QString now = spokenTile(window_, *tile);
+            QString& before = tiles_.at(std::size_t(i));
+            if (now == before) continue;
+            before = std::move(now);
+            notifyNameChanged(tile);
+        }
+        if (const QString caption = window_.label1()->text(); caption != clock_) {
+            clock_ = caption;
+            notifyNameChanged(window_.label1());
+        }
+        // The button of a panel that has just appeared takes the focus, so that
+        // a screen reader reads out the panel's message with it.
+        for (Control button : {Control::Command2, Control::Command3}) {
+            QWidget* ok = window_.control(button);
+            bool& shown = button == Control::Command2 ? command2Shown_ : command3Shown_;
+            if (ok->isVisible() && !shown) ok->setFocus(Qt::OtherFocusReason);
+            shown = ok->isVisible();
+        }
+    }
+
+private:
+    Form1& window_;
+    std::array<QString, Form1::kTiles> tiles_;
+    QString clock_;
+    bool command2Shown_ = false;
+    bool command3Shown_ = false;
+};
+
+}  // namespace
+
+void attachAccessibility(Form1& window) {
+    static const bool installed = [] {
+        QAccessible::installFactory(factory);
+        return true;
+    }();
+    (void)installed;
+
+    window.control(Control::Picture2)
+        ->setAccessibleName(QStringLiteral("Congratulations! You found all the pairs."));
+    window.control(Control::Picture3)->setAccessibleName(QStringLiteral("Time is up. You lost the game."));
+    window.control(Control::Command2)->setAccessibleName(QStringLiteral("OK"));
+    window.control(Control::Command3)->setAccessibleName(QStringLiteral("OK"));
+
+    auto* announcer = new Announcer(window);
+    // Connected after the window's own handlers, so these run once they return.
+    for (int i = 0; i < Form1::kTiles; ++i)
+        QObject::connect(window.tile(i), &Tile::Click, announcer, &Announcer::afterHandler);
+    for (Timer t : {Timer::mal, Timer::oras_m})
+        QObject::connect(window.timer(t), &QTimer::timeout, announcer, &Announcer::afterHandler);
+}
+
+}  // namespace parvona::ui

@@ -1,0 +1,16 @@
+// What a screen reader hears of the window: every tile by its number and what
+// it shows, the clock as seconds left, the panels by their message and their
+// buttons as "OK". A face-down tile is only ever "face down"; nothing it
+// exposes depends on the deal.
+#pragma once
+
+namespace parvona::ui {
+
+class Form1;
+
+// Gives the window's controls their spoken names and keeps the screen reader
+// told of every change. Call once the window has connected its own handlers,
+// so that the announcements follow the state each handler leaves behind.
+void attachAccessibility(Form1& window);
+
+}  // namespace parvona::ui
