@@ -83,6 +83,8 @@ protected:
             },
             Ms(4000), Ms(5)))
             << "tiles " << a << " and " << b << " were not turned back";
+        RecordProperty("turn_back_after_" + std::to_string(a) + "_" + std::to_string(b),
+                       std::to_string(secondsBetween(t.secondSeen, back)));
         EXPECT_GE(secondsBetween(t.secondClicked, back), kTurnBackEarliest) << "tiles " << a << ", " << b;
         EXPECT_LE(secondsBetween(t.secondSeen, back), kTurnBackLatest) << "tiles " << a << ", " << b;
     }
@@ -233,6 +235,8 @@ TEST_F(Parvona, GameIsLostWhenTheClockRunsOutAndOkEndsTheProgram) {
         Ms(90000), Ms(20)))
         << "no lose panel within 90 s";
     const double panelSeconds = secondsBetween(shown, panelAt);
+    RecordProperty("lose_panel_after", std::to_string(panelSeconds));
+    RecordProperty("clock_changes", static_cast<int>(changes.size()));
     EXPECT_GE(panelSeconds, 80.5);
     EXPECT_LE(panelSeconds, 83.0);
     // 79 down to 0, one a second; the first tick writes the 80 that was there.
