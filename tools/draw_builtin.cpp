@@ -155,6 +155,26 @@ void paintCross(QPainter& p) {
     p.restore();
 }
 
+// A four-pointed glint of light.
+void paintSparkle(QPainter& p, QPointF at, double size) {
+    QPainterPath glint;
+    for (int i = 0; i < 8; ++i) {
+        const double a = i * M_PI / 4;
+        const double r = i % 2 == 0 ? size : size * 0.18;
+        const QPointF pt = at + QPointF(r * std::sin(a), -r * std::cos(a));
+        i == 0 ? glint.moveTo(pt) : glint.lineTo(pt);
+    }
+    glint.closeSubpath();
+    QRadialGradient halo(at, size * 0.9);
+    halo.setColorAt(0.0, QColor(255, 255, 255, 150));
+    halo.setColorAt(1.0, QColor(255, 255, 255, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(halo);
+    p.drawEllipse(at, size * 0.9, size * 0.9);
+    p.setBrush(QColor(255, 255, 240));
+    p.drawPath(glint);
+}
+
 QImage finish(QImage& canvas) { return canvas.convertToFormat(QImage::Format_RGB32); }
 
 }  // namespace
@@ -200,6 +220,9 @@ QImage drawWinPanel(int scale) {
     beginLogical(p, canvas, scale);
     paintPanel(p);
     paintLettering(p, fittedText(QStringLiteral("CONGRATULATIONS"), QRectF(16, 20, 248, 36), 0.92), 1.4);
+    paintSparkle(p, QPointF(24, 22), 7);
+    paintSparkle(p, QPointF(252, 50), 6);
+    paintSparkle(p, QPointF(160, 19), 4.5);
     p.end();
     return finish(canvas);
 }
