@@ -115,7 +115,6 @@ void paintPanel(QPainter& p) {
 }
 
 QPainterPath crossShape(QPointF centre, double half, double thickness) {
-    QPainterPath a, b;
     const QPointF d1(half, half), d2(half, -half);
     QPainterPathStroker stroker;
     stroker.setWidth(thickness);
@@ -173,6 +172,95 @@ void paintSparkle(QPainter& p, QPointF at, double size) {
     p.drawEllipse(at, size * 0.9, size * 0.9);
     p.setBrush(QColor(255, 255, 240));
     p.drawPath(glint);
+}
+
+void paintGlobe(QPainter& p) {
+    // The globe, upper right, with the sheet lying across its lower left.
+    const QPointF centre(19.5, 13.5);
+    const double radius = 12.0;
+    QPainterPath globe;
+    globe.addEllipse(centre, radius, radius);
+    QRadialGradient sea(centre + QPointF(-4, -4.5), radius * 1.55);
+    sea.setColorAt(0.0, QColor(130, 205, 255));
+    sea.setColorAt(0.5, QColor(34, 116, 226));
+    sea.setColorAt(1.0, QColor(8, 40, 130));
+    p.setPen(Qt::NoPen);
+    p.setBrush(sea);
+    p.drawPath(globe);
+    p.save();
+    p.setClipPath(globe);
+    QPainterPath west;
+    west.moveTo(12, 3.5);
+    west.cubicTo(16, 2, 20, 4, 19.5, 7.5);
+    west.cubicTo(19, 10, 15.5, 10, 16, 13);
+    west.cubicTo(16.5, 16, 19, 17, 17.5, 21);
+    west.cubicTo(16, 25, 12, 24, 11, 20);
+    west.cubicTo(10, 16, 7, 13, 8, 9);
+    west.cubicTo(8.5, 6, 10, 4.5, 12, 3.5);
+    QPainterPath east;
+    east.moveTo(23, 4);
+    east.cubicTo(27, 3.5, 31, 7, 31.5, 11);
+    east.cubicTo(32, 15, 28, 14, 27.5, 18);
+    east.cubicTo(27, 22, 24, 24.5, 23, 21.5);
+    east.cubicTo(22, 18.5, 24.5, 16, 23, 13);
+    east.cubicTo(21.5, 10, 20.5, 5, 23, 4);
+    QLinearGradient green(8, 2, 30, 26);
+    green.setColorAt(0.0, QColor(130, 225, 90));
+    green.setColorAt(1.0, QColor(24, 130, 36));
+    p.setBrush(green);
+    p.drawPath(west);
+    p.drawPath(east);
+    QRadialGradient shine(centre + QPointF(-5, -6), 8);
+    shine.setColorAt(0.0, QColor(255, 255, 255, 150));
+    shine.setColorAt(1.0, QColor(255, 255, 255, 0));
+    p.setBrush(shine);
+    p.drawPath(globe);
+    p.restore();
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(5, 30, 90), 0.9));
+    p.drawPath(globe);
+}
+
+void paintSheet(QPainter& p) {
+    // The sheet lies tilted across the globe's lower left, over its own shadow.
+    QTransform tilt;
+    tilt.translate(11.5, 19.0);
+    tilt.rotate(-16);
+    QPainterPath sheet;
+    sheet.addRect(QRectF(-7, -9.5, 14, 19));
+    sheet = tilt.map(sheet);
+    const QPainterPath shadow = sheet.translated(1.8, 1.6);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(30, 30, 30, 60));
+    p.drawPath(shadow.translated(0.6, 0.6));
+    p.setBrush(QColor(60, 60, 60, 130));
+    p.drawPath(shadow);
+    QLinearGradient paper(tilt.map(QPointF(-7, -9.5)), tilt.map(QPointF(7, 9.5)));
+    paper.setColorAt(0.0, QColor(255, 255, 255));
+    paper.setColorAt(1.0, QColor(220, 224, 230));
+    p.setBrush(paper);
+    p.setPen(QPen(QColor(110, 114, 120), 0.7));
+    p.drawPath(sheet);
+    // Red writing: a heading and short lines, plain enough to read at 32 px.
+    p.save();
+    p.setTransform(tilt, true);
+    p.setPen(QPen(QColor(215, 10, 10), 1.6, Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(QPointF(-4.5, -4.5), QPointF(2.5, -4.5));
+    p.setPen(QPen(QColor(225, 40, 40), 1.0, Qt::SolidLine, Qt::FlatCap));
+    for (int i = 0; i < 4; ++i) {
+        const double y = -1.0 + i * 2.6;
+        p.drawLine(QPointF(-4.5, y), QPointF(i == 3 ? 1.0 : 4.5, y));
+    }
+    // The yellow clip over the top edge.
+    QPainterPath clip;
+    clip.addRoundedRect(QRectF(-3.5, -11.5, 7, 4.2), 1.2, 1.2);
+    QLinearGradient brass(0, -11.5, 0, -7.3);
+    brass.setColorAt(0.0, QColor(255, 246, 130));
+    brass.setColorAt(1.0, QColor(232, 176, 0));
+    p.setBrush(brass);
+    p.setPen(QPen(QColor(120, 80, 0), 0.7));
+    p.drawPath(clip);
+    p.restore();
 }
 
 QImage finish(QImage& canvas) { return canvas.convertToFormat(QImage::Format_RGB32); }
@@ -277,89 +365,8 @@ QImage drawIcon(int size) {
     p.setRenderHint(QPainter::Antialiasing, true);
     p.scale(size / 32.0, size / 32.0);
 
-    // The globe, upper right, with the sheet lying across its lower left.
-    const QPointF centre(19.5, 13.5);
-    const double radius = 12.0;
-    QPainterPath globe;
-    globe.addEllipse(centre, radius, radius);
-    QRadialGradient sea(centre + QPointF(-4, -4.5), radius * 1.55);
-    sea.setColorAt(0.0, QColor(130, 205, 255));
-    sea.setColorAt(0.5, QColor(34, 116, 226));
-    sea.setColorAt(1.0, QColor(8, 40, 130));
-    p.setPen(Qt::NoPen);
-    p.setBrush(sea);
-    p.drawPath(globe);
-    p.save();
-    p.setClipPath(globe);
-    QPainterPath west;
-    west.moveTo(12, 3.5);
-    west.cubicTo(16, 2, 20, 4, 19.5, 7.5);
-    west.cubicTo(19, 10, 15.5, 10, 16, 13);
-    west.cubicTo(16.5, 16, 19, 17, 17.5, 21);
-    west.cubicTo(16, 25, 12, 24, 11, 20);
-    west.cubicTo(10, 16, 7, 13, 8, 9);
-    west.cubicTo(8.5, 6, 10, 4.5, 12, 3.5);
-    QPainterPath east;
-    east.moveTo(23, 4);
-    east.cubicTo(27, 3.5, 31, 7, 31.5, 11);
-    east.cubicTo(32, 15, 28, 14, 27.5, 18);
-    east.cubicTo(27, 22, 24, 24.5, 23, 21.5);
-    east.cubicTo(22, 18.5, 24.5, 16, 23, 13);
-    east.cubicTo(21.5, 10, 20.5, 5, 23, 4);
-    QLinearGradient green(8, 2, 30, 26);
-    green.setColorAt(0.0, QColor(130, 225, 90));
-    green.setColorAt(1.0, QColor(24, 130, 36));
-    p.setBrush(green);
-    p.drawPath(west);
-    p.drawPath(east);
-    QRadialGradient shine(centre + QPointF(-5, -6), 8);
-    shine.setColorAt(0.0, QColor(255, 255, 255, 150));
-    shine.setColorAt(1.0, QColor(255, 255, 255, 0));
-    p.setBrush(shine);
-    p.drawPath(globe);
-    p.restore();
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(QColor(5, 30, 90), 0.9));
-    p.drawPath(globe);
-
-    QTransform tilt;
-    tilt.translate(11.5, 19.0);
-    tilt.rotate(-16);
-    QPainterPath sheet;
-    sheet.addRect(QRectF(-7, -9.5, 14, 19));
-    sheet = tilt.map(sheet);
-    const QPainterPath shadow = sheet.translated(1.8, 1.6);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(30, 30, 30, 60));
-    p.drawPath(shadow.translated(0.6, 0.6));
-    p.setBrush(QColor(60, 60, 60, 130));
-    p.drawPath(shadow);
-    QLinearGradient paper(tilt.map(QPointF(-7, -9.5)), tilt.map(QPointF(7, 9.5)));
-    paper.setColorAt(0.0, QColor(255, 255, 255));
-    paper.setColorAt(1.0, QColor(220, 224, 230));
-    p.setBrush(paper);
-    p.setPen(QPen(QColor(110, 114, 120), 0.7));
-    p.drawPath(sheet);
-    // Red writing: a heading and short lines, plain enough to read at 32 px.
-    p.save();
-    p.setTransform(tilt, true);
-    p.setPen(QPen(QColor(215, 10, 10), 1.6, Qt::SolidLine, Qt::FlatCap));
-    p.drawLine(QPointF(-4.5, -4.5), QPointF(2.5, -4.5));
-    p.setPen(QPen(QColor(225, 40, 40), 1.0, Qt::SolidLine, Qt::FlatCap));
-    for (int i = 0; i < 4; ++i) {
-        const double y = -1.0 + i * 2.6;
-        p.drawLine(QPointF(-4.5, y), QPointF(i == 3 ? 1.0 : 4.5, y));
-    }
-    // The yellow clip over the top edge.
-    QPainterPath clip;
-    clip.addRoundedRect(QRectF(-3.5, -11.5, 7, 4.2), 1.2, 1.2);
-    QLinearGradient brass(0, -11.5, 0, -7.3);
-    brass.setColorAt(0.0, QColor(255, 246, 130));
-    brass.setColorAt(1.0, QColor(232, 176, 0));
-    p.setBrush(brass);
-    p.setPen(QPen(QColor(120, 80, 0), 0.7));
-    p.drawPath(clip);
-    p.restore();
+    paintGlobe(p);
+    paintSheet(p);
     p.end();
     return canvas;
 }
