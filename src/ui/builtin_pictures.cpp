@@ -3,8 +3,20 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPainter>
 #include <QRadialGradient>
+#include <QThread>
+
+#include <array>
+#include <cstring>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <thread>
+#include <vector>
+
+#include "picture_file.h"
 
 namespace parvona::ui {
 
@@ -84,13 +96,84 @@ QPixmap standIn(Builtin which, const QSize& size) {
     return pixmap;
 }
 
+constexpr std::array kAll{Builtin::Background, Builtin::TileBack, Builtin::Win, Builtin::Lose, Builtin::Ok};
+constexpr std::array kIconFiles{":/parvona.ico", ":/icons/parvona-32.png", ":/icons/parvona-64.png",
+                                ":/icons/parvona-128.png"};
+
+// The GIFs go through the game's own decoder: Qt's would first have to find
+// and load its image plugins.
+QImage decodeResource(const QString& path) {
+    if (!path.endsWith(QStringLiteral(".gif"))) return QImage(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QByteArray bytes = file.readAll();
+    try {
+        assets::Image image = assets::decodeGif(
+            std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())));
+        bool opaque = true;
+        for (std::uint32_t pixel : image.argb) opaque = opaque && (pixel >> 24) == 0xFFU;
+        QImage out(image.width, image.height, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32);
+        for (int y = 0; y < image.height; ++y)
+            std::memcpy(out.scanLine(y), image.argb.data() + static_cast<std::size_t>(y) * image.width,
+                        static_cast<std::size_t>(image.width) * 4U);
+        return out;
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+// Decoded once, on the worker; turned into pixmaps on the window's thread
+// at first use and shared from then on, so the 24 tiles hold one tile back.
+struct Prefetched {
+    std::thread worker;
+    std::once_flag joined;
+    std::array<QImage, kAll.size()> images;
+    std::vector<QImage> icon;
+    std::array<std::optional<QPixmap>, kAll.size()> pixmaps;
+    std::optional<QIcon> iconMade;
+};
+Prefetched* prefetched = nullptr;
+
+Prefetched* ready() {
+    if (prefetched == nullptr) return nullptr;
+    std::call_once(prefetched->joined, [] { prefetched->worker.join(); });
+    return prefetched;
+}
+
 }  // namespace
+
+void prefetchBuiltinPictures() {
+    if (prefetched != nullptr) return;
+    // Qt takes the first thread that asks for its thread data as the main
+    // thread: that must be this one, not the worker.
+    QThread::currentThread();
+    prefetched = new Prefetched;  // lives to the end of the program
+    prefetched->worker = std::thread([p = prefetched] {
+        for (std::size_t k = 0; k < kAll.size(); ++k) {
+            const BuiltinInfo i = info(kAll[k]);
+            p->images[k] = decodeResource(QString::fromLatin1(i.resource) + QString::fromLatin1(i.extension));
+        }
+        // Not the .ico: Qt's reader for it paints, which needs the
+        // application object; builtinIcon() adds it on the window's thread.
+        for (const char* file : kIconFiles) {
+            if (!QByteArray(file).endsWith(".png")) continue;
+            QImage image(QString::fromLatin1(file));
+            if (!image.isNull()) p->icon.push_back(std::move(image));
+        }
+    });
+}
 
 QPixmap builtinPicture(Builtin which) {
     const BuiltinInfo i = info(which);
     const QString base = QString::fromLatin1(i.resource);
     const QString ext = QString::fromLatin1(i.extension);
-    if (qGuiApp && qGuiApp->devicePixelRatio() > 1.0) {
+    const bool highDensity = qGuiApp && qGuiApp->devicePixelRatio() > 1.0;
+    if (Prefetched* p = ready(); p != nullptr && !highDensity) {
+        const auto k = static_cast<std::size_t>(which);
+        if (!p->pixmaps[k] && !p->images[k].isNull()) p->pixmaps[k] = QPixmap::fromImage(p->images[k]);
+        if (p->pixmaps[k]) return *p->pixmaps[k];
+    }
+    if (highDensity) {
         QPixmap hi(base + QStringLiteral("@2x") + ext);
         if (!hi.isNull()) {
             hi.setDevicePixelRatio(2.0);
@@ -103,9 +186,19 @@ QPixmap builtinPicture(Builtin which) {
 }
 
 QIcon builtinIcon() {
+    if (Prefetched* p = ready(); p != nullptr && !p->icon.empty()) {
+        if (!p->iconMade) {
+            QIcon icon;
+            for (const char* file : kIconFiles)
+                if (!QByteArray(file).endsWith(".png") && QFile::exists(QString::fromLatin1(file)))
+                    icon.addFile(QString::fromLatin1(file));
+            for (const QImage& image : p->icon) icon.addPixmap(QPixmap::fromImage(image));
+            p->iconMade = icon;
+        }
+        return *p->iconMade;
+    }
     QIcon icon;
-    for (const char* file : {":/parvona.ico", ":/icons/parvona-32.png", ":/icons/parvona-64.png",
-                             ":/icons/parvona-128.png"}) {
+    for (const char* file : kIconFiles) {
         if (QFile::exists(QString::fromLatin1(file))) icon.addFile(QString::fromLatin1(file));
     }
     if (icon.isNull()) icon.addPixmap(standIn(Builtin::TileBack, {32, 32}));

@@ -6,6 +6,8 @@
 #include "form1_window.h"
 
 int main(int argc, char* argv[]) {
+    // Decoding the built-in pictures overlaps the connection to the display.
+    parvona::ui::prefetchBuiltinPictures();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("parvona"));
     QApplication::setApplicationDisplayName(QStringLiteral("Parvona"));
