@@ -1,4 +1,5 @@
-// Conversions of the runtime between numbers and text.
+// Raising the value types' errors, and the runtime's conversions between
+// numbers and text.
 #include "basic.h"
 
 #include <cctype>
@@ -6,6 +7,12 @@
 #include <cstdlib>
 
 namespace parvona {
+
+void raiseOverflow() { throw RuntimeError(ErrorNumber::Overflow, "Overflow"); }
+
+void raiseSubscriptOutOfRange() {
+    throw RuntimeError(ErrorNumber::SubscriptOutOfRange, "Subscript out of range");
+}
 
 Int16 roundDown(float x) {
     if (!std::isfinite(x)) raiseOverflow();

@@ -43,7 +43,10 @@ private:
     std::string hostPath_;
 };
 
-[[noreturn]] inline void raiseOverflow() { throw RuntimeError(ErrorNumber::Overflow, "Overflow"); }
+// Raising is kept out of line: every checked step inlines its test, and the
+// deal's deep nesting should not carry the error's strings in every frame.
+[[noreturn]] void raiseOverflow();
+[[noreturn]] void raiseSubscriptOutOfRange();
 
 // Signed 16-bit integer; a step whose result leaves -32768..32767 is an overflow.
 class Int16 {
@@ -105,8 +108,7 @@ public:
 
 private:
     static std::size_t index(Int16 i) {
-        if (i.value() < kLower || i.value() > kUpper)
-            throw RuntimeError(ErrorNumber::SubscriptOutOfRange, "Subscript out of range");
+        if (i.value() < kLower || i.value() > kUpper) raiseSubscriptOutOfRange();
         return static_cast<std::size_t>(i.value() - kLower);
     }
     std::array<T, kUpper - kLower + 1> items_{};

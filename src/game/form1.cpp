@@ -15,25 +15,11 @@ const std::array<CardRow, Form1::kTiles> Form1::kCards{{
     {"c:\\parvona\\11.gif", 9},  {"c:\\parvona\\12.gif", 10}, {"c:\\parvona\\13.gif", 11},
 }};
 
-// Counts one level of the deal's nesting for as long as a call of jack or
-// ass is active.
-class Form1::Nest {
-public:
-    explicit Nest(Form1& f) : f_(f) {
-        if (f_.nesting_ >= kMaxNesting)
-            throw RuntimeError(ErrorNumber::OutOfStackSpace, "Out of stack space");
-        ++f_.nesting_;
-        if (f_.nesting_ > f_.maxNesting_) f_.maxNesting_ = f_.nesting_;
-    }
-    ~Nest() { --f_.nesting_; }
-    Nest(const Nest&) = delete;
-    Nest& operator=(const Nest&) = delete;
-
-private:
-    Form1& f_;
-};
-
 namespace {
+
+[[noreturn]] void raiseOutOfStackSpace() {
+    throw RuntimeError(ErrorNumber::OutOfStackSpace, "Out of stack space");
+}
 
 PictureRef load(Runtime& rt, std::string_view file) {
     PictureRef picture = rt.loadPicture(std::string(file));
@@ -43,6 +29,14 @@ PictureRef load(Runtime& rt, std::string_view file) {
 }
 
 }  // namespace
+
+// Counts one level of the deal's nesting; past the bound the deal stops with
+// "Out of stack space" before the real stack runs out.
+void Form1::enterDeal() {
+    if (nesting_ >= kMaxNesting) raiseOutOfStackSpace();
+    ++nesting_;
+    if (nesting_ > maxNesting_) maxNesting_ = nesting_;
+}
 
 void Form1::Form_Load() {
     rt_.setTimerEnabled(Timer::oras_m, true);
@@ -58,37 +52,55 @@ void Form1::Form_Load() {
 // Ends the deal once every position is filled; otherwise draws a card value
 // for `pos` and hands it to ass. Every redraw is one call deeper.
 void Form1::jack() {
-    Nest nest(*this);
-    if (s_.dealing != kTrue) return;
+    enterDeal();
+    if (drawForPos()) ass();
+    --nesting_;
+}
+
+bool Form1::drawForPos() {
+    if (s_.dealing != kTrue) return false;
     if (s_.pos == kTiles) {
         s_.dealing = kFalse;
-        return;
+        return false;
     }
     rt_.randomize();
     const float r = rt_.rnd();
     s_.draws(s_.pos) = roundDown(r * 24.0F);
-    ass();
+    return true;
 }
 
 // Compares the draw with the placed cards, newest first. A duplicate has jack
 // draw again; a new value is placed and the deal moves on. Once the deal is
 // over every pending ass falls through without changing anything.
 void Form1::ass() {
-    Nest nest(*this);
+    enterDeal();
+    while (findDuplicate()) jack();
+    placeDraw();
+    jack();
+    --nesting_;
+}
+
+// The comparison loop up to the next duplicate: true when one is found, with
+// `scan` set back to `pos` so that the redraw is compared from the newest
+// card again. The loop tests `scan` and `dealing` as they stand after the
+// nested jack has returned.
+bool Form1::findDuplicate() {
     while (s_.scan >= 1 && s_.dealing == kTrue) {
         if (s_.deck(s_.scan - 1) != s_.draws(s_.pos)) {
             s_.scan = s_.scan - 1;
         } else {
             s_.scan = s_.pos;
-            jack();
+            return true;
         }
     }
-    if (s_.scan == 0) {
-        s_.deck(s_.pos) = s_.draws(s_.pos);
-        s_.pos = s_.pos + 1;
-        s_.scan = s_.pos;
-    }
-    jack();
+    return false;
+}
+
+void Form1::placeDraw() {
+    if (s_.scan != 0) return;
+    s_.deck(s_.pos) = s_.draws(s_.pos);
+    s_.pos = s_.pos + 1;
+    s_.scan = s_.pos;
 }
 
 void Form1::Image1_Click(Int16 index) {

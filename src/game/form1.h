@@ -80,10 +80,19 @@ public:
     int maxNesting() const { return maxNesting_; }
 
 private:
-    class Nest;
+    // The deal's nesting runs thousands of levels deep, so jack and ass keep
+    // their own frames to a return address and `this`: whatever needs
+    // temporaries runs in these helpers, which have returned before the next
+    // level is entered.
+    void enterDeal();
+    [[gnu::noinline]] bool drawForPos();
+    [[gnu::noinline]] bool findDuplicate();
+    [[gnu::noinline]] void placeDraw();
 
     Runtime& rt_;
     State s_{};
+    // Levels of jack and ass active now. A run-time error ends the program, so
+    // a deal unwound by one is not counted back down.
     int nesting_ = 0;
     int maxNesting_ = 0;
 };

@@ -1,4 +1,6 @@
 // Start-up and the deal: the state a game begins with.
+#include <pthread.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -180,6 +182,34 @@ TEST_F(Deal, AGeneratorThatKeepsRepeatingRunsOutOfStackSpaceInsteadOfCrashing) {
     rt.source = [] { return 0.5F; };
     EXPECT_EQ(errorOf(form), static_cast<int>(ErrorNumber::OutOfStackSpace));
     EXPECT_EQ(form.maxNesting(), Form1::kMaxNesting);
+}
+
+// The deepest deal allowed, run on a stack half the size of the usual 8 MiB
+// main thread: a frame cost that grows would overflow here first.
+TEST(DealStack, TheDeepestNestingFitsInHalfTheUsualMainStack) {
+    struct Run {
+        int error = -1;
+        int nesting = 0;
+    } run;
+    auto body = [](void* arg) -> void* {
+        auto* r = static_cast<Run*>(arg);
+        FakeRuntime rt;
+        rt.logging = false;
+        rt.source = [] { return 0.5F; };
+        Form1 form{rt};
+        r->error = errorOf(form);
+        r->nesting = form.maxNesting();
+        return nullptr;
+    };
+    pthread_attr_t attr;
+    ASSERT_EQ(pthread_attr_init(&attr), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&attr, 4U << 20U), 0);
+    pthread_t thread;
+    ASSERT_EQ(pthread_create(&thread, &attr, body, &run), 0);
+    ASSERT_EQ(pthread_join(thread, nullptr), 0);
+    pthread_attr_destroy(&attr);
+    EXPECT_EQ(run.error, static_cast<int>(ErrorNumber::OutOfStackSpace));
+    EXPECT_EQ(run.nesting, Form1::kMaxNesting);
 }
 
 TEST_F(Deal, ADealOfFiveThousandDrawsCompletes) {
