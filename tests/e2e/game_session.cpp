@@ -1,6 +1,7 @@
 // The game installed and started under a private X display.
 #include "game_session.h"
 
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <stdexcept>
@@ -89,10 +90,17 @@ GameSession::~GameSession() {
     fs::remove_all(scratch_, ignored);
 }
 
+std::string GameSession::buildDir() {
+    // Another build of the program (sanitizers, benchmarks) can be played by
+    // the same tests.
+    const char* other = std::getenv("PARVONA_E2E_BUILD_DIR");
+    return other != nullptr && *other != '\0' ? other : PARVONA_E2E_BUILD_DIR;
+}
+
 void GameSession::install() {
     {
-        FileLock lock(std::string(PARVONA_E2E_BUILD_DIR) + "/e2e-install.lock");
-        Process cmake({.argv = {PARVONA_E2E_CMAKE, "--install", PARVONA_E2E_BUILD_DIR, "--prefix", prefix_},
+        FileLock lock(buildDir() + "/e2e-install.lock");
+        Process cmake({.argv = {PARVONA_E2E_CMAKE, "--install", buildDir(), "--prefix", prefix_},
                        .env = {},
                        .stdoutPath = scratch_ + "/install.log",
                        .stderrPath = scratch_ + "/install.err"});
@@ -143,7 +151,9 @@ void GameSession::start(bool windowManager) {
                                                           .stderrPath = scratch_ + "/parvona.err"});
 
     const auto fail = [&](const std::string& what) {
-        throw std::runtime_error(what + "; program stderr:\n" + program_->stderrText());
+        const std::string ended =
+            program_->running() ? "" : "; the program ended with status " + std::to_string(*program_->exitStatus());
+        throw std::runtime_error(what + ended + "; program stderr:\n" + program_->stderrText());
     };
     std::vector<WindowId> windows;
     if (!waitUntil(

@@ -39,6 +39,9 @@ public:
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
 
+    // The build whose program is installed: this one, or the one named by
+    // the environment variable PARVONA_E2E_BUILD_DIR.
+    static std::string buildDir();
     // Installs the built program into the scratch prefix with `cmake --install`
     // and fills its picture folder with the test pictures.
     void install();
