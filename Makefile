@@ -3,6 +3,7 @@ BUILD    ?= build
 ASAN     ?= build-asan
 JOBS     ?= $(shell nproc)
 CMAKE    ?= cmake
+BENCH    ?= build-bench
 
 .PHONY: all deps play build test test-sanitize bench fuzz install clean pictures
 
@@ -41,6 +42,19 @@ pictures:
 	$(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	$(CMAKE) --build $(BUILD) -j $(JOBS) --target parvona_draw
 	$(BUILD)/bin/parvona_draw src/assets/builtin src/assets/drive_c/parvona
+
+# Release build of the benchmarks; the in-process ones write JSON that the
+# whole-program driver folds into its one table.
+bench:
+	@bash scripts/deps.sh build bench
+	$(CMAKE) -S . -B $(BENCH) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+	$(CMAKE) --build $(BENCH) -j $(JOBS)
+	$(BENCH)/bin/parvona_bench_game --benchmark_repetitions=10 --benchmark_report_aggregates_only=true \
+		--benchmark_out=$(BENCH)/game_bench.json --benchmark_out_format=json > $(BENCH)/game_bench.txt
+	$(BENCH)/bin/parvona_bench_picture --benchmark_repetitions=10 --benchmark_report_aggregates_only=true \
+		--benchmark_out=$(BENCH)/picture_bench.json --benchmark_out_format=json > $(BENCH)/picture_bench.txt
+	$(BENCH)/bin/parvona_bench_whole --parvona $(BENCH)/bin/parvona --floor $(BENCH)/bin/parvona_floor \
+		--gbench $(BENCH)/game_bench.json --gbench $(BENCH)/picture_bench.json --logs $(BENCH)
 
 clean:
 	rm -rf $(BUILD) $(ASAN) build-bench build-fuzz

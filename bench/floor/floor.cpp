@@ -1,6 +1,8 @@
 // The floor: the least that any program on Qt Widgets pays to show this
-// board. One 800 x 600 window with a background pixmap, 24 pixmap labels of
-// 90 x 90 at the game's places and one text label at the clock's place. To be
+// board. One window with an 800 x 600 background pixmap, 24 pixmap labels of
+// 90 x 90 at the game's places and one text label at the clock's place,
+// opened maximised as the game's window is, so that both fill the same
+// number of pixels. Its pixmaps are painted, not decoded. To be
 // measured like the game, it answers the same few things and nothing more: a
 // click on a label shows another pixmap, the second click of a pair turns both
 // back after 1000 ms, and the text label counts down once a second.
@@ -121,6 +123,6 @@ int main(int argc, char** argv) {
     });
     tick.start();
 
-    board.show();
+    board.showMaximized();
     return app.exec();
 }

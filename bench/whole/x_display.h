@@ -60,7 +60,7 @@ public:
     XDisplay(const XDisplay&) = delete;
     XDisplay& operator=(const XDisplay&) = delete;
 
-    std::string name() const { return ":" + std::to_string(number_); }
+    std::string name() const { return std::string(":").append(std::to_string(number_)); }
     // Starts `program` on this display; stdout and stderr go to `logPath`.
     std::unique_ptr<Child> launch(const std::string& program, const std::string& logPath);
 
