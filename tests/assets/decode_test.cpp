@@ -224,6 +224,33 @@ TEST(Decode, OnlyTheFirstOfSeveralFramesIsShown) {
     for (const auto px : img.argb) ASSERT_EQ(px, opaque(spec.globalPalette[1]));
 }
 
+// Codes of 3 bits after a clear with code size 2, widened as the decoder's
+// table grows.
+std::vector<std::pair<int, int>> withWidths(const std::vector<int>& codes) {
+    std::vector<std::pair<int, int>> out{{4, 3}};
+    int bits = 3;
+    int next = 6;
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        out.emplace_back(codes[i], bits);
+        if (i > 0 && next < 4096 && ++next == (1 << bits) && bits < 12) ++bits;
+    }
+    return out;
+}
+
+TEST(Decode, LastEntryOfTheCodeTableIsUsable) {
+    // 4090 zeros define entries 6..4094, a 1 defines 4095 as "0 1", then 4095.
+    std::vector<int> codes(4090, 0);
+    codes.push_back(1);
+    codes.push_back(4095);
+    codes.push_back(2);  // the table is full: codes still come at 12 bits
+    const int width = 4090 + 1 + 2 + 1;
+    const Image img = decode(testing::gifAround(width, 1, 4, testing::packCodes(2, withWidths(codes))));
+    const auto grey = testing::greyPalette(4);
+    std::vector<std::uint32_t> expected(4090, opaque(grey[0]));
+    for (const int i : {1, 0, 1, 2}) expected.push_back(opaque(grey[static_cast<std::size_t>(i)]));
+    EXPECT_EQ(img.argb, expected);
+}
+
 TEST(Decode, DataBeyondTheLastPixelIsIgnored) {
     // Codes for 40 pixels in a frame of 4 x 5.
     const auto indices = testing::pattern(8, 5, 4);
@@ -327,14 +354,18 @@ std::vector<BadCase> badCases() {
         {"ZeroWidthFrame", frameOfSize(0, 90), ErrorNumber::InvalidPicture},
         {"ZeroHeightFrame", frameOfSize(90, 0), ErrorNumber::InvalidPicture},
         {"ZeroSizeScreen", header(0, 0, 0x00), ErrorNumber::InvalidPicture},
-        {"CodeSize1", withMinCodeSize(1), ErrorNumber::InvalidPicture},
+        // Well-formed apart from its code size of 1.
+        {"CodeSize1", testing::gifAround(2, 1, 2, testing::packCodes(1, {{2, 2}, {0, 2}, {1, 2}, {3, 2}})),
+         ErrorNumber::InvalidPicture},
         {"CodeSize9", withMinCodeSize(9), ErrorNumber::InvalidPicture},
         {"GarbageCodes", garbage, ErrorNumber::InvalidPicture},
         // Clear, 0, then 7 while 6 is the next free code.
         {"CodeBeyondTheNextFreeOne", testing::gifAround(3, 1, 4, testing::packCodes(2, {{4, 3}, {0, 3}, {7, 3}})),
          ErrorNumber::InvalidPicture},
+        // Were code 6 taken for anything, the 0 after it would complete the picture.
         {"RepeatOfAnUndefinedStringRightAfterClear",
-         testing::gifAround(2, 1, 4, testing::packCodes(2, {{4, 3}, {6, 3}, {5, 3}})), ErrorNumber::InvalidPicture},
+         testing::gifAround(1, 1, 4, testing::packCodes(2, {{4, 3}, {6, 3}, {0, 3}, {5, 3}})),
+         ErrorNumber::InvalidPicture},
         // Index 3 under a palette of two colours.
         {"IndexOutsideThePalette",
          testing::gifAround(2, 1, 2, testing::packCodes(2, {{4, 3}, {0, 3}, {3, 3}, {5, 3}})),
