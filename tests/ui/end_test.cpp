@@ -32,6 +32,13 @@ void dismissBoxes(SeenBox& seen, QObject& context) {
     poll->start(20);
 }
 
+// Runs the event loop as the program does; a loop that nothing ends fails
+// the test instead of hanging it.
+int runEventLoop(QObject& context) {
+    QTimer::singleShot(20000, &context, [] { QCoreApplication::exit(99); });
+    return QApplication::exec();
+}
+
 std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> out;
     std::size_t start = 0;
@@ -62,7 +69,7 @@ TEST(ProgramEnd, FailedPictureLoadIsReportedOnceAndEndsWithStatusOne) {
         QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, {100, 130});
     });
     testing::internal::CaptureStderr();
-    const int status = QApplication::exec();
+    const int status = runEventLoop(context);
     const std::vector<std::string> err = lines(testing::internal::GetCapturedStderr());
 
     EXPECT_EQ(status, 1);
@@ -104,7 +111,7 @@ TEST(ProgramEnd, OkButtonEndsWithStatusZeroAndNoLaterEventRuns) {
         // Queued behind the click: must not run once the game has ended.
         QMetaObject::invokeMethod(window.timer(Timer::oras_m), "timeout");
     });
-    const int status = QApplication::exec();
+    const int status = runEventLoop(context);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(window.label1()->text(), "80");
     EXPECT_FALSE(window.timer(Timer::oras_m)->isActive());
@@ -117,7 +124,7 @@ TEST(ProgramEnd, ClosingTheWindowEndsWithStatusZero) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QObject context;
     QTimer::singleShot(0, &context, [&window] { window.close(); });
-    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_EQ(runEventLoop(context), 0);
     EXPECT_FALSE(window.timer(Timer::oras_m)->isActive());
 }
 
