@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <new>
 
@@ -75,46 +76,43 @@ void checkDecodedSize(std::uint32_t width, std::uint32_t height) {
     if (std::uint64_t{width} * height * sizeof(std::uint32_t) > kMaxDecodedBytes) outOfMemory();
 }
 
-// Bits of the image data, least significant first, across the sub-blocks.
+// Bits of the image data, least significant first. The sub-blocks are
+// gathered into one run first (which also proves they end), so that a code
+// is one unaligned load and a shift however it straddles the blocks.
 class CodeReader {
 public:
-    explicit CodeReader(Reader& in) : in_(in) {}
-
-    // The next code of `bits` bits, or -1 when the sub-blocks ran out first.
-    int code(int bits) {
-        while (count_ < bits) {
-            if (block_.empty()) {
-                if (ended_) return -1;
-                const std::uint8_t n = in_.byte();
-                if (n == 0) {
-                    ended_ = true;
-                    return -1;
-                }
-                block_ = in_.take(n);
-            }
-            acc_ |= std::uint32_t{block_.front()} << count_;
-            block_ = block_.subspan(1);
-            count_ += 8;
+    explicit CodeReader(Reader& in) {
+        for (std::uint8_t n = in.byte(); n != 0; n = in.byte()) {
+            const auto block = in.take(n);
+            data_.insert(data_.end(), block.begin(), block.end());
         }
-        const int c = static_cast<int>(acc_ & ((1U << bits) - 1U));
-        acc_ >>= bits;
-        count_ -= bits;
+        bitsLeft_ = data_.size() * 8;
+        data_.resize(data_.size() + sizeof(std::uint64_t));  // room for the last load
+    }
+
+    // The next code of `bits` bits, or -1 when the data ran out first.
+    int code(int bits) {
+        const auto width = static_cast<std::size_t>(bits);
+        if (width > bitsLeft_) return -1;
+        std::uint64_t word = 0;
+        std::memcpy(&word, data_.data() + (pos_ >> 3), sizeof word);
+        if constexpr (std::endian::native == std::endian::big) word = byteswap(word);
+        const auto c = static_cast<int>((word >> (pos_ & 7)) & ((1U << bits) - 1U));
+        pos_ += width;
+        bitsLeft_ -= width;
         return c;
     }
 
-    // Data past the last pixel is ignored, but the blocks must still end.
-    void skipToTerminator() {
-        if (ended_) return;
-        in_.skipSubBlocks();
-        ended_ = true;
+private:
+    static std::uint64_t byteswap(std::uint64_t v) {
+        std::uint64_t r = 0;
+        for (int i = 0; i < 8; ++i, v >>= 8) r = (r << 8) | (v & 0xFF);
+        return r;
     }
 
-private:
-    Reader& in_;
-    std::span<const std::uint8_t> block_;
-    std::uint32_t acc_ = 0;
-    int count_ = 0;
-    bool ended_ = false;
+    std::vector<std::uint8_t> data_;
+    std::size_t pos_ = 0;
+    std::size_t bitsLeft_ = 0;
 };
 
 // The string table of the decompressor. Every string but a single index was
@@ -182,7 +180,6 @@ void decompress(Reader& in, std::span<std::uint32_t> out, const std::array<std::
         }
         prev = code;
     }
-    codes.skipToTerminator();
 }
 
 struct Frame {
