@@ -124,7 +124,6 @@ class Announcer final : public QObject {
 public:
     explicit Announcer(Form1& window) : QObject(&window), window_(window) {
         for (int i = 0; i < Form1::kTiles; ++i) tiles_.at(std::size_t(i)) = spokenTile(window, *window.tile(i));
-        clock_ = window.label1()->text();
     }
 
     void afterHandler() {
@@ -136,10 +135,7 @@ public:
             before = std::move(now);
             notifyNameChanged(tile);
         }
-        if (const QString caption = window_.label1()->text(); caption != clock_) {
-            clock_ = caption;
-            notifyNameChanged(window_.label1());
-        }
+        // The clock needs nothing here: a label announces each new text itself.
         // The button of a panel that has just appeared takes the focus, so that
         // a screen reader reads out the panel's message with it.
         for (Control button : {Control::Command2, Control::Command3}) {
@@ -153,7 +149,6 @@ public:
 private:
     Form1& window_;
     std::array<QString, Form1::kTiles> tiles_;
-    QString clock_;
     bool command2Shown_ = false;
     bool command3Shown_ = false;
 };
@@ -172,6 +167,13 @@ void attachAccessibility(Form1& window) {
     window.control(Control::Picture3)->setAccessibleName(QStringLiteral("Time is up. You lost the game."));
     window.control(Control::Command2)->setAccessibleName(QStringLiteral("OK"));
     window.control(Control::Command3)->setAccessibleName(QStringLiteral("OK"));
+
+    // The clock is told from the other labels by its name, which it gets only
+    // after its constructor may have had a plain label's interface made for it.
+    QLabel* clock = window.label1();
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(clock);
+        made && !made->text(QAccessible::Name).endsWith(QLatin1String(" left")))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 
     auto* announcer = new Announcer(window);
     // Connected after the window's own handlers, so these run once they return.

@@ -1,0 +1,270 @@
+// What a screen reader hears of the window, read through Qt's accessibility
+// interface as an assistive technology reads it, while a real game is played
+// with the mouse.
+#include <QAccessible>
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QWindow>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "form1_window.h"
+
+// The platform switches accessibility on once an assistive technology asks for
+// it; a test stands in for one.
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+
+// So that failures print texts rather than bytes.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace parvona::ui {
+namespace {
+
+// The faces as the default picture folder draws them, by face id.
+const QStringList kFaces{"star", "heart", "moon", "sun",   "drop", "leaf",
+                         "bolt", "key",   "crown", "bell", "fish", "anchor"};
+
+struct Heard {
+    QObject* object;
+    QAccessible::Event type;
+    QString name;  // as the screen reader reads it when the event arrives
+};
+std::vector<Heard>* heardLog = nullptr;
+
+void recordEvent(QAccessibleEvent* event) {
+    if (!heardLog) return;
+    QAccessibleInterface* iface = event->accessibleInterface();
+    heardLog->push_back({event->object(), event->type(), iface ? iface->text(QAccessible::Name) : QString()});
+}
+
+QAccessibleInterface* accessible(QObject* object) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);
+    EXPECT_NE(iface, nullptr);
+    return iface;
+}
+
+QString nameOf(QObject* object) { return accessible(object)->text(QAccessible::Name); }
+
+class SpokenWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        heardLog = &heard;
+        previousHandler = QAccessible::installUpdateHandler(recordEvent);
+        if (QPlatformAccessibility* platform = QGuiApplicationPrivate::platformIntegration()->accessibility())
+            platform->setActive(true);
+        ASSERT_TRUE(QAccessible::isActive());
+
+        Form1::Options options;
+        options.driveCRoot = PARVONA_TEST_DRIVE_C;
+        options.reporter = [this](const std::string& text) { reports.push_back(text); };
+        options.quit = [](int) {};
+        window = std::make_unique<Form1>(std::move(options));
+        window->resize(800, 600);
+        ASSERT_TRUE(window->load());
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        heard.clear();
+    }
+
+    void TearDown() override {
+        window.reset();
+        QAccessible::installUpdateHandler(previousHandler);
+        heardLog = nullptr;
+        EXPECT_TRUE(reports.empty()) << reports.front();
+    }
+
+    const game::State& state() { return window->game().state(); }
+    int faceId(int index) {
+        return game::Form1::kCards.at(std::size_t(state().deck(Int16(index)).toInt16().value())).face;
+    }
+    QString faceOf(int index) { return kFaces.at(faceId(index)); }
+
+    void click(int index) {
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          window->tile(index)->geometry().center());
+        QCoreApplication::processEvents();
+    }
+
+    void waitForTurnBack() {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return state().ticks.toInt16().value() == 0; }, 5000));
+    }
+
+    // Names the screen reader was told of for `object`, in order.
+    QStringList heardNames(QObject* object) const {
+        QStringList names;
+        for (const Heard& h : heard)
+            if (h.object == object && h.type == QAccessible::NameChanged) names << h.name;
+        return names;
+    }
+
+    // Everything a face-down tile exposes is its number and place, whatever
+    // the deal put under it.
+    void expectFaceDownTilesGiveNothingAway() {
+        for (int i = 0; i < Form1::kTiles; ++i) {
+            Tile* tile = window->tile(i);
+            QAccessibleInterface* iface = accessible(tile);
+            const QString name = iface->text(QAccessible::Name);
+            if (!name.endsWith(QLatin1String("face down"))) continue;
+            SCOPED_TRACE(name.toStdString());
+            EXPECT_EQ(name, QStringLiteral("Tile %1, face down").arg(i + 1));
+            EXPECT_EQ(iface->text(QAccessible::Description),
+                      QStringLiteral("row %1, column %2").arg(i / 6 + 1).arg(i % 6 + 1));
+            for (QAccessible::Text t : {QAccessible::Value, QAccessible::Help, QAccessible::Accelerator,
+                                        QAccessible::DebugDescription, QAccessible::UserText})
+                EXPECT_EQ(iface->text(t), QString()) << t;
+            EXPECT_EQ(iface->childCount(), 0);
+            EXPECT_EQ(iface->imageInterface(), nullptr);
+            EXPECT_EQ(iface->valueInterface(), nullptr);
+            EXPECT_EQ(iface->textInterface(), nullptr);
+            EXPECT_EQ(tile->objectName(), QStringLiteral("Image1(%1)").arg(i));
+            for (const QString& property : {tile->toolTip(), tile->whatsThis(), tile->statusTip(),
+                                            tile->accessibleName(), tile->accessibleDescription(),
+                                            tile->windowFilePath()})
+                EXPECT_EQ(property, QString());
+        }
+    }
+
+    std::unique_ptr<Form1> window;
+    std::vector<Heard> heard;
+    std::vector<std::string> reports;
+    QAccessible::UpdateHandler previousHandler = nullptr;
+};
+
+TEST_F(SpokenWindowTest, AtStartEveryTileIsAFaceDownButtonNumberedFromOneRowByRow) {
+    for (int i = 0; i < Form1::kTiles; ++i) {
+        QAccessibleInterface* iface = accessible(window->tile(i));
+        EXPECT_EQ(iface->role(), QAccessible::Button);
+        EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("Tile %1, face down").arg(i + 1));
+        EXPECT_FALSE(iface->state().disabled) << i;
+        EXPECT_FALSE(iface->state().focusable) << i;
+        EXPECT_FALSE(iface->state().invisible) << i;
+        EXPECT_EQ(iface->rect().size(), window->tile(i)->size());
+        EXPECT_TRUE(iface->actionInterface()->actionNames().isEmpty());
+    }
+    expectFaceDownTilesGiveNothingAway();
+
+    QAccessibleInterface* clock = accessible(window->label1());
+    EXPECT_EQ(clock->role(), QAccessible::StaticText);
+    EXPECT_EQ(clock->text(QAccessible::Name), "80 seconds left");
+}
+
+TEST_F(SpokenWindowTest, PanelsSpeakTheirMessageAndTheirButtonsAreNamedOk) {
+    const struct {
+        Control panel, button;
+        const char* message;
+    } panels[] = {
+        {Control::Picture2, Control::Command2, "Congratulations! You found all the pairs."},
+        {Control::Picture3, Control::Command3, "Time is up. You lost the game."},
+    };
+    for (const auto& p : panels) {
+        SCOPED_TRACE(p.message);
+        QAccessibleInterface* panel = accessible(window->control(p.panel));
+        QAccessibleInterface* button = accessible(window->control(p.button));
+        EXPECT_EQ(panel->role(), QAccessible::AlertMessage);
+        EXPECT_EQ(panel->text(QAccessible::Name), p.message);
+        EXPECT_TRUE(panel->state().invisible);
+        EXPECT_EQ(button->role(), QAccessible::Button);
+        EXPECT_EQ(button->text(QAccessible::Name), "OK");
+        EXPECT_EQ(button->parent()->object(), window->control(p.panel));
+
+        window->runtime().setVisible(p.panel, true);
+        window->runtime().setVisible(p.button, true);
+        EXPECT_FALSE(panel->state().invisible);
+        EXPECT_FALSE(button->state().invisible);
+    }
+}
+
+TEST_F(SpokenWindowTest, ATurnIsSpokenTileByTileAndATurnedBackPairIsFaceDownAgain) {
+    const int a = 0;
+    int b = 1;
+    while (faceId(b) == faceId(a)) ++b;
+    Tile* first = window->tile(a);
+    Tile* second = window->tile(b);
+    const QString firstUp = QStringLiteral("Tile %1, %2").arg(a + 1).arg(faceOf(a));
+    const QString secondUp = QStringLiteral("Tile %1, %2").arg(b + 1).arg(faceOf(b));
+
+    click(a);
+    EXPECT_EQ(nameOf(first), firstUp);
+    // The first tile of a turn answers no click until the second is up.
+    EXPECT_TRUE(accessible(first)->state().disabled);
+    EXPECT_EQ(nameOf(second), QStringLiteral("Tile %1, face down").arg(b + 1));
+    expectFaceDownTilesGiveNothingAway();
+
+    click(b);
+    EXPECT_EQ(nameOf(first), firstUp);
+    EXPECT_EQ(nameOf(second), secondUp);
+    EXPECT_FALSE(accessible(first)->state().disabled);
+    EXPECT_FALSE(accessible(second)->state().disabled);
+    expectFaceDownTilesGiveNothingAway();
+
+    waitForTurnBack();
+    const QString firstDown = QStringLiteral("Tile %1, face down").arg(a + 1);
+    const QString secondDown = QStringLiteral("Tile %1, face down").arg(b + 1);
+    EXPECT_EQ(nameOf(first), firstDown);
+    EXPECT_EQ(nameOf(second), secondDown);
+    expectFaceDownTilesGiveNothingAway();
+
+    // Each change was announced once, carrying the name it led to.
+    EXPECT_EQ(heardNames(first), QStringList({firstUp, firstDown}));
+    EXPECT_EQ(heardNames(second), QStringList({secondUp, secondDown}));
+    for (int i = 0; i < Form1::kTiles; ++i) {
+        if (i == a || i == b) continue;
+        EXPECT_TRUE(heardNames(window->tile(i)).isEmpty()) << i;
+    }
+}
+
+TEST_F(SpokenWindowTest, MatchedTilesSayMatchedAndAfterTheWinTheOkButtonHasTheFocus) {
+    std::map<int, std::vector<int>> pairs;
+    for (int i = 0; i < Form1::kTiles; ++i) pairs[faceId(i)].push_back(i);
+    ASSERT_EQ(pairs.size(), 12u);
+
+    for (const auto& [face, tiles] : pairs) {
+        click(tiles.at(0));
+        click(tiles.at(1));
+        for (int i : tiles) {
+            QAccessibleInterface* iface = accessible(window->tile(i));
+            EXPECT_EQ(iface->text(QAccessible::Name),
+                      QStringLiteral("Tile %1, %2, matched").arg(i + 1).arg(kFaces.at(face)));
+            EXPECT_TRUE(iface->state().disabled);
+            const QStringList names = heardNames(window->tile(i));
+            EXPECT_EQ(names.isEmpty() ? QString() : names.last(), iface->text(QAccessible::Name));
+        }
+        expectFaceDownTilesGiveNothingAway();
+    }
+
+    QAccessibleInterface* panel = accessible(window->control(Control::Picture2));
+    EXPECT_FALSE(panel->state().invisible);
+    EXPECT_EQ(panel->text(QAccessible::Name), "Congratulations! You found all the pairs.");
+    QWidget* ok = window->control(Control::Command2);
+    EXPECT_TRUE(ok->isVisible());
+    EXPECT_EQ(window->focusWidget(), ok);
+    EXPECT_EQ(nameOf(ok), "OK");
+}
+
+TEST_F(SpokenWindowTest, TheClockIsSpokenAsSecondsLeftAndEveryChangeIsAnnounced) {
+    QLabel* clock = window->label1();
+    // The first tick writes "80" again, the second "79".
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clock->text() == "79"; }, 5000));
+    const QStringList names = heardNames(clock);
+    ASSERT_FALSE(names.isEmpty());
+    EXPECT_EQ(names.first(), "79 seconds left");
+    EXPECT_EQ(names.count("79 seconds left"), 1);
+    EXPECT_FALSE(names.contains("80 seconds left"));
+
+    const struct {
+        const char* caption;
+        const char* spoken;
+    } cases[] = {{"42", "42 seconds left"}, {"1", "1 second left"}, {"0", "0 seconds left"}};
+    for (const auto& c : cases) {
+        window->runtime().setCaption(c.caption);
+        EXPECT_EQ(nameOf(clock), c.spoken);
+    }
+}
+
+}  // namespace
+}  // namespace parvona::ui
