@@ -103,9 +103,9 @@ std::vector<std::uint8_t> readWhole(std::string_view gamePath, const std::string
     std::ifstream in(host, std::ios::binary);
     if (!in) fail(ErrorNumber::FileNotFound, gamePath, host);
     std::vector<std::uint8_t> bytes;
-    char buf[65536];
-    while (in.read(buf, sizeof buf) || in.gcount() > 0) {
-        bytes.insert(bytes.end(), buf, buf + in.gcount());
+    std::vector<char> buf(65536);
+    while (in.read(buf.data(), static_cast<std::streamsize>(buf.size())) || in.gcount() > 0) {
+        bytes.insert(bytes.end(), buf.begin(), buf.begin() + in.gcount());
         if (bytes.size() > kMaxFileBytes) fail(ErrorNumber::OutOfMemory, gamePath, host);
     }
     if (bytes.empty()) fail(ErrorNumber::InvalidPicture, gamePath, host);
