@@ -104,6 +104,8 @@ bool isClock(QObject* object) {
 }
 
 QAccessibleInterface* factory(const QString&, QObject* object) {
+    // The main window reads as a window with its title, as a dialog would.
+    if (auto* form = qobject_cast<Form1*>(object)) return new QAccessibleWidget(form, QAccessible::Window);
     if (auto* tile = qobject_cast<Tile*>(object)) return new TileAccessible(tile);
     if (auto* panel = qobject_cast<Panel*>(object)) return new PanelAccessible(panel);
     if (auto* label = qobject_cast<QLabel*>(object); label && isClock(label))
@@ -168,12 +170,12 @@ void attachAccessibility(Form1& window) {
     window.control(Control::Command2)->setAccessibleName(QStringLiteral("OK"));
     window.control(Control::Command3)->setAccessibleName(QStringLiteral("OK"));
 
-    // The clock is told from the other labels by its name, which it gets only
-    // after its constructor may have had a plain label's interface made for it.
-    QLabel* clock = window.label1();
-    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(clock);
-        made && !made->text(QAccessible::Name).endsWith(QLatin1String(" left")))
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    // The window and the clock are told apart only once built, and building
+    // them may already have had a plain widget's interface made for each.
+    for (QWidget* w : {static_cast<QWidget*>(&window), static_cast<QWidget*>(window.label1())}) {
+        if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(w))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    }
 
     auto* announcer = new Announcer(window);
     // Connected after the window's own handlers, so these run once they return.

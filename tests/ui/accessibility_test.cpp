@@ -148,6 +148,10 @@ TEST_F(SpokenWindowTest, AtStartEveryTileIsAFaceDownButtonNumberedFromOneRowByRo
     }
     expectFaceDownTilesGiveNothingAway();
 
+    QAccessibleInterface* form = accessible(window.get());
+    EXPECT_EQ(form->role(), QAccessible::Window);
+    EXPECT_EQ(form->text(QAccessible::Name), "Parvona");
+
     QAccessibleInterface* clock = accessible(window->label1());
     EXPECT_EQ(clock->role(), QAccessible::StaticText);
     EXPECT_EQ(clock->text(QAccessible::Name), "80 seconds left");
