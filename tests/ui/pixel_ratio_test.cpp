@@ -28,6 +28,19 @@ QRect physical(const QRect& logical, qreal ratio) {
 
 QImage rgb(const QImage& image) { return image.convertToFormat(QImage::Format_RGB32); }
 
+// Mean difference per colour channel, 0 to 255.
+double meanDifference(const QImage& a, const QImage& b) {
+    EXPECT_EQ(a.size(), b.size());
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    return sum / (3.0 * a.width() * a.height());
+}
+
 using PixelRatioTest = WindowTest;
 
 TEST_F(PixelRatioTest, TheWholeWindowKeepsItsDesignPlacesInDeviceIndependentPixels) {
@@ -70,7 +83,18 @@ TEST_F(PixelRatioTest, AGrabbedFrameHasThePhysicalSizeAndTheBuiltInsAreDrawnFrom
     window->runtime().setVisible(Control::Command2, true);
     const QImage shot = frame();
     ASSERT_EQ(shot.size(), QSize(qRound(800 * ratio), qRound(600 * ratio)));
-    if (ratio != std::floor(ratio)) GTEST_SKIP() << "a ratio between the pictures' own is resampled";
+    if (ratio != std::floor(ratio)) {
+        // Resampled: the tile back must come from the sharper picture, so it
+        // lies nearer to the @2x one scaled down than to the 1x one scaled up.
+        const QImage shown = rgb(shot.copy(physical({tileOrigin(0), QSize(90, 90)}, ratio)));
+        auto scaled = [&](const char* name) {
+            return rgb(QImage(QString::fromLatin1(name)).scaled(shown.size(), Qt::IgnoreAspectRatio,
+                                                                 Qt::SmoothTransformation));
+        };
+        EXPECT_LT(meanDifference(shown, scaled(":/tileback@2x.gif")),
+                  meanDifference(shown, scaled(":/tileback.gif")));
+        return;
+    }
 
     const QString variant = ratio > 1 ? QStringLiteral("@2x") : QString();
     const struct {
