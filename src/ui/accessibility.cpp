@@ -5,7 +5,6 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QLabel>
-#include <QPushButton>
 #include <array>
 
 #include "controls.h"
@@ -138,6 +137,7 @@ public:
             notifyNameChanged(tile);
         }
         // The clock needs nothing here: a label announces each new text itself.
+
         // The button of a panel that has just appeared takes the focus, so that
         // a screen reader reads out the panel's message with it.
         for (Control button : {Control::Command2, Control::Command3}) {
