@@ -50,9 +50,9 @@ bench:
 	$(CMAKE) -S . -B $(BENCH) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
 	$(CMAKE) --build $(BENCH) -j $(JOBS)
 	$(BENCH)/bin/parvona_bench_game --benchmark_repetitions=10 --benchmark_report_aggregates_only=true \
-		--benchmark_out=$(BENCH)/game_bench.json --benchmark_out_format=json > $(BENCH)/game_bench.txt
+		--benchmark_out=$(BENCH)/game_bench.json --benchmark_out_format=json > $(BENCH)/game_bench.txt 2>&1
 	$(BENCH)/bin/parvona_bench_picture --benchmark_repetitions=10 --benchmark_report_aggregates_only=true \
-		--benchmark_out=$(BENCH)/picture_bench.json --benchmark_out_format=json > $(BENCH)/picture_bench.txt
+		--benchmark_out=$(BENCH)/picture_bench.json --benchmark_out_format=json > $(BENCH)/picture_bench.txt 2>&1
 	$(BENCH)/bin/parvona_bench_whole --parvona $(BENCH)/bin/parvona --floor $(BENCH)/bin/parvona_floor \
 		--gbench $(BENCH)/game_bench.json --gbench $(BENCH)/picture_bench.json --logs $(BENCH)
 

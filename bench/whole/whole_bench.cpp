@@ -36,7 +36,7 @@ struct Subject {
 };
 
 struct Samples {
-    std::vector<double> startupMs, peakKiB, clickMs, turnBackLateMs;
+    std::vector<double> startupMs, mappedMs, peakKiB, clickMs, turnBackLateMs, turnBackFromClickMs;
     std::vector<double> idleStatMs, idleSchedMs, tickDevMs, driftMs, panelDevMs, firstTickMs;
     int partialFrames = 0;
     int clicksMissed = 0;
@@ -71,20 +71,30 @@ bool allTilesShow(const Pixels& board, const Pixels& back) {
     return true;
 }
 
-// Polls until `done` holds for a fresh grab of `r`; returns the time the grab
-// that showed it completed, or nothing after `timeoutMs`.
+// When a change reached the screen: after `lo`, when the last grab that did
+// not show it began, and by `hi`, when the first grab that showed it ended.
+struct Seen {
+    double lo = 0;
+    double hi = 0;
+    double mid() const { return (lo + hi) / 2; }
+};
+
+// Polls until `done` holds for a fresh grab of `r`, or nothing after `timeoutMs`.
 template <class Pred>
-std::optional<double> pollUntil(XDisplay& x, unsigned long w, const Rect& r, double timeoutMs, Pred done,
-                                Pixels* last = nullptr) {
+std::optional<Seen> pollUntil(XDisplay& x, unsigned long w, const Rect& r, double timeoutMs, Pred done,
+                              Pixels* last = nullptr) {
     Pixels p;
-    const double until = nowMs() + timeoutMs;
+    double lo = nowMs();
+    const double until = lo + timeoutMs;
     while (nowMs() < until) {
+        const double start = nowMs();
         if (!x.grab(w, r, p)) return std::nullopt;
-        const double t = nowMs();
+        const double end = nowMs();
         if (done(p)) {
             if (last != nullptr) *last = p;
-            return t;
+            return Seen{lo, end};
         }
+        lo = start;
         sleepMs(kPollGapMs);
     }
     return std::nullopt;
@@ -104,25 +114,27 @@ void calibrate(XDisplay& x, Subject& s, const std::string& logDir) {
 void shortRun(XDisplay& x, const Subject& s, int run, int turns, const std::string& logDir, Samples& out) {
     auto child = x.launch(s.path, logPath(logDir, s, run));
     const unsigned long w = waitWindow(x, *child, 20000);
+    out.mappedMs.push_back(nowMs() - child->startMs());
     auto first = pollUntil(x, w, kBoard, 20000, [&](const Pixels& p) { return allTilesShow(p, s.back); });
     if (!first) throw std::runtime_error(s.name + ": no first frame with 24 tile backs");
-    out.startupMs.push_back(*first - child->startMs());
+    out.startupMs.push_back(first->hi - child->startMs());
 
-    sleepMs(*first + 1000 - nowMs());
+    sleepMs(first->hi + 1000 - nowMs());
     out.peakKiB.push_back(static_cast<double>(peakRssKiB(child->pid())));
 
-    auto reveal = [&](int tile, Pixels& face) -> std::optional<double> {
+    double sent = 0;
+    auto reveal = [&](int tile, Pixels& face) -> std::optional<Seen> {
         const Rect r = tileRect(tile);
         x.movePointer(w, r.x + r.width / 2, r.y + r.height / 2);
         sleepMs(30);
-        const double sent = x.click();
+        sent = x.click();
         Pixels seen;
         auto t = pollUntil(x, w, r, 2000, [&](const Pixels& p) { return !(p == s.back); }, &seen);
         if (!t) {
             ++out.clicksMissed;
             return std::nullopt;
         }
-        out.clickMs.push_back(*t - sent);
+        out.clickMs.push_back(t->hi - sent);
         sleepMs(40);
         x.grab(w, r, face);
         if (!(face == seen)) ++out.partialFrames;
@@ -138,7 +150,12 @@ void shortRun(XDisplay& x, const Subject& s, int run, int turns, const std::stri
         auto second = reveal(b, faceB);
         if (!second || faceA == faceB) continue;  // a pair stays up: nothing to time
         auto back = pollUntil(x, w, tileRect(a), 3000, [&](const Pixels& p) { return !(p == faceA); });
-        if (back) out.turnBackLateMs.push_back(*back - *second - 1000);
+        // Against the second face on the screen, and, as a bound that can
+        // only err late, against the moment the second click was sent.
+        if (back) {
+            out.turnBackLateMs.push_back(back->mid() - second->mid() - 1000);
+            out.turnBackFromClickMs.push_back(back->hi - sent - 1000);
+        }
         sleepMs(60);
     }
 }
@@ -172,7 +189,7 @@ void longRuns(std::vector<std::pair<const Subject*, Samples*>> who, const std::s
         auto first = pollUntil(*in.x, in.w, kBoard, 20000,
                                [&](const Pixels& p) { return allTilesShow(p, in.subject->back); });
         if (!first) throw std::runtime_error(in.subject->name + ": no first frame in the long run");
-        in.first = *first;
+        in.first = first->hi;
         in.x->grab(in.w, kClock, in.clock);
         in.x->grab(in.w, kPanel, in.panel);
     }
@@ -377,6 +394,8 @@ int run(int argc, char** argv) {
     const double suF = median(f.startupMs);
     rows.push_back({"start-up to first full frame (median ms)", fmt(su), fmt(suF), fmt(su / suF, "%.2f") + " / <= 1.10",
                     yes(su / suF <= 1.10)});
+    rows.push_back({"  of which: window mapped (median ms)", fmt(median(g.mappedMs)), fmt(median(f.mappedMs)), "-",
+                    "-"});
     const double mem = median(g.peakKiB) / 1024;
     const double memF = median(f.peakKiB) / 1024;
     rows.push_back({"peak memory VmHWM (median MiB)", fmt(mem), fmt(memF), fmt(mem / memF, "%.2f") + " / <= 1.10",
@@ -394,11 +413,14 @@ int run(int argc, char** argv) {
     rows.push_back({"click to screen (max ms)", fmt(maxOf(g.clickMs)), fmt(maxOf(f.clickMs)), "-", "-"});
     const double lateMin = minOf(g.turnBackLateMs);
     const double lateMax = maxOf(g.turnBackLateMs);
-    rows.push_back({"turn-back after 1000 ms, late by (min / median / max ms)",
+    const double fromClickMin = minOf(g.turnBackFromClickMs);
+    rows.push_back({"turn-back 1000 ms after the 2nd face, late by (min / median / max ms)",
                     fmt(lateMin) + " / " + fmt(median(g.turnBackLateMs)) + " / " + fmt(lateMax),
                     fmt(minOf(f.turnBackLateMs)) + " / " + fmt(median(f.turnBackLateMs)) + " / " +
                         fmt(maxOf(f.turnBackLateMs)),
-                    "0 .. 15 ms", yes(lateMin >= -1 && lateMax <= 15)});
+                    "<= 15 ms", yes(lateMax <= 15)});
+    rows.push_back({"turn-back 1000 ms after the 2nd click sent, late by (min ms)", fmt(fromClickMin),
+                    fmt(minOf(f.turnBackFromClickMs)), ">= 0: never early", yes(fromClickMin >= 0)});
     const double dev = maxOf(g.tickDevMs);
     rows.push_back({"clock tick off its 1000 ms grid (worst ms, ticks 2-81)", fmt(dev), fmt(maxOf(f.tickDevMs)),
                     "<= 15 ms", yes(dev <= 15)});

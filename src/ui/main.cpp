@@ -1,6 +1,8 @@
 // Parvona: creates the window, raises Load before it is first shown, then
 // runs the event loop until the game ends or the window is closed.
 #include <QApplication>
+#include <QImage>
+#include <QLabel>
 
 #include "builtin_pictures.h"
 #include "form1_window.h"
@@ -17,5 +19,12 @@ int main(int argc, char* argv[]) {
     parvona::ui::Form1 window;
     if (!window.load()) return window.dispatcher().status().value_or(1);
     window.showMaximized();
+    // While the window manager places the window, paint the labels once off
+    // screen: the first frame then finds their fonts loaded and glyphs made.
+    for (QLabel* label : window.findChildren<QLabel*>()) {
+        QImage scratch(label->size(), QImage::Format_ARGB32_Premultiplied);
+        scratch.fill(Qt::transparent);
+        label->render(&scratch);
+    }
     return QApplication::exec();
 }
