@@ -6,15 +6,12 @@
 #include <QImage>
 #include <QPainter>
 #include <QRadialGradient>
-#include <QThread>
+#include <QResource>
 
 #include <array>
 #include <cstring>
-#include <mutex>
 #include <optional>
 #include <span>
-#include <thread>
-#include <vector>
 
 #include "picture_file.h"
 
@@ -102,11 +99,10 @@ constexpr std::array kIconFiles{":/parvona.ico", ":/icons/parvona-32.png", ":/ic
 
 // The GIFs go through the game's own decoder: Qt's would first have to find
 // and load its image plugins.
-QImage decodeResource(const QString& path) {
-    if (!path.endsWith(QStringLiteral(".gif"))) return QImage(path);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    const QByteArray bytes = file.readAll();
+QImage decodeGifResource(const QString& path) {
+    const QResource resource(path);
+    if (!resource.isValid()) return {};
+    const QByteArray bytes = resource.uncompressedData();
     try {
         assets::Image image = assets::decodeGif(
             std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())));
@@ -122,45 +118,28 @@ QImage decodeResource(const QString& path) {
     }
 }
 
-// Decoded once, on the worker; turned into pixmaps on the window's thread
-// at first use and shared from then on, so the 24 tiles hold one tile back.
-struct Prefetched {
-    std::thread worker;
-    std::once_flag joined;
+// Decoded once, on the window's thread, and shared from then on, so the 24
+// tiles hold one tile back. Decoding on a worker thread before the
+// application object exists raced with Qt's plugin loader and crashed now
+// and then at start, so nothing here runs before QApplication.
+struct Decoded {
     std::array<QImage, kAll.size()> images;
-    std::vector<QImage> icon;
     std::array<std::optional<QPixmap>, kAll.size()> pixmaps;
-    std::optional<QIcon> iconMade;
 };
-Prefetched* prefetched = nullptr;
+Decoded* decoded = nullptr;
 
-Prefetched* ready() {
-    if (prefetched == nullptr) return nullptr;
-    std::call_once(prefetched->joined, [] { prefetched->worker.join(); });
-    return prefetched;
-}
+Decoded* ready() { return decoded; }
 
 }  // namespace
 
 void prefetchBuiltinPictures() {
-    if (prefetched != nullptr) return;
-    // Qt takes the first thread that asks for its thread data as the main
-    // thread: that must be this one, not the worker.
-    QThread::currentThread();
-    prefetched = new Prefetched;  // lives to the end of the program
-    prefetched->worker = std::thread([p = prefetched] {
-        for (std::size_t k = 0; k < kAll.size(); ++k) {
-            const BuiltinInfo i = info(kAll[k]);
-            p->images[k] = decodeResource(QString::fromLatin1(i.resource) + QString::fromLatin1(i.extension));
-        }
-        // Not the .ico: Qt's reader for it paints, which needs the
-        // application object; builtinIcon() adds it on the window's thread.
-        for (const char* file : kIconFiles) {
-            if (!QByteArray(file).endsWith(".png")) continue;
-            QImage image(QString::fromLatin1(file));
-            if (!image.isNull()) p->icon.push_back(std::move(image));
-        }
-    });
+    if (decoded != nullptr) return;
+    decoded = new Decoded;  // lives to the end of the program
+    for (std::size_t k = 0; k < kAll.size(); ++k) {
+        const BuiltinInfo i = info(kAll[k]);
+        const QString path = QString::fromLatin1(i.resource) + QString::fromLatin1(i.extension);
+        decoded->images[k] = path.endsWith(QStringLiteral(".gif")) ? decodeGifResource(path) : QImage(path);
+    }
 }
 
 QPixmap builtinPicture(Builtin which) {
@@ -168,7 +147,7 @@ QPixmap builtinPicture(Builtin which) {
     const QString base = QString::fromLatin1(i.resource);
     const QString ext = QString::fromLatin1(i.extension);
     const bool highDensity = qGuiApp && qGuiApp->devicePixelRatio() > 1.0;
-    if (Prefetched* p = ready(); p != nullptr && !highDensity) {
+    if (Decoded* p = ready(); p != nullptr && !highDensity) {
         const auto k = static_cast<std::size_t>(which);
         if (!p->pixmaps[k] && !p->images[k].isNull()) p->pixmaps[k] = QPixmap::fromImage(p->images[k]);
         if (p->pixmaps[k]) return *p->pixmaps[k];
@@ -186,17 +165,6 @@ QPixmap builtinPicture(Builtin which) {
 }
 
 QIcon builtinIcon() {
-    if (Prefetched* p = ready(); p != nullptr && !p->icon.empty()) {
-        if (!p->iconMade) {
-            QIcon icon;
-            for (const char* file : kIconFiles)
-                if (!QByteArray(file).endsWith(".png") && QFile::exists(QString::fromLatin1(file)))
-                    icon.addFile(QString::fromLatin1(file));
-            for (const QImage& image : p->icon) icon.addPixmap(QPixmap::fromImage(image));
-            p->iconMade = icon;
-        }
-        return *p->iconMade;
-    }
     QIcon icon;
     for (const char* file : kIconFiles) {
         if (QFile::exists(QString::fromLatin1(file))) icon.addFile(QString::fromLatin1(file));

@@ -16,10 +16,8 @@ enum class Builtin { Background, TileBack, Win, Lose, Ok };
 QPixmap builtinPicture(Builtin which);
 QIcon builtinIcon();
 
-// Starts decoding the built-in pictures on a worker thread. Called first in
-// main(), before the application object exists, it overlaps their decoding
-// with the connection to the display; the two functions above then wait for
-// it. Without it they decode on the spot.
+// Decodes the built-in pictures once, for the two functions above to share.
+// Needs the application object. Without it they decode on the spot.
 void prefetchBuiltinPictures();
 
 }  // namespace parvona::ui

@@ -8,9 +8,8 @@
 #include "form1_window.h"
 
 int main(int argc, char* argv[]) {
-    // Decoding the built-in pictures overlaps the connection to the display.
-    parvona::ui::prefetchBuiltinPictures();
     QApplication app(argc, argv);
+    parvona::ui::prefetchBuiltinPictures();
     QApplication::setApplicationName(QStringLiteral("parvona"));
     QApplication::setApplicationDisplayName(QStringLiteral("Parvona"));
     QApplication::setDesktopFileName(QStringLiteral("parvona"));
