@@ -145,7 +145,9 @@ void GameSession::start(bool windowManager) {
     // Under the sanitizers the toolkit's own allocations at exit would turn
     // every clean exit into a leak report and a failing status.
     if (std::getenv("ASAN_OPTIONS") == nullptr) env.emplace_back("ASAN_OPTIONS", "detect_leaks=0");
-    program_ = std::make_unique<Process>(Process::Options{.argv = {prefix_ + "/bin/parvona"},
+    std::vector<std::string> argv = launcher_;
+    argv.push_back(prefix_ + "/bin/parvona");
+    program_ = std::make_unique<Process>(Process::Options{.argv = argv,
                                                           .env = env,
                                                           .stdoutPath = scratch_ + "/parvona.out",
                                                           .stderrPath = scratch_ + "/parvona.err"});

@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "xsession.h"
 
@@ -50,6 +52,9 @@ public:
     static Rgb pictureColour(int file);
     void removePicture(int file);
     void removePictureFolder();
+    // Runs the program through another one (for instance `strace -D ...`),
+    // which must leave the program its own process id. Set before start().
+    void setLauncher(std::vector<std::string> argvPrefix) { launcher_ = std::move(argvPrefix); }
 
     // Starts the display and the program, finds the window and waits until the
     // board is drawn. Throws std::runtime_error when any of it fails.
@@ -84,6 +89,7 @@ private:
     std::unique_ptr<XServer> server_;
     std::unique_ptr<XClient> client_;
     std::unique_ptr<Process> program_;
+    std::vector<std::string> launcher_;
     WindowId window_ = 0;
     Clock::time_point windowSeen_;
     Point origin_;
