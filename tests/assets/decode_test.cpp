@@ -52,14 +52,14 @@ struct GoodCase {
 class WholeFrame : public ::testing::TestWithParam<GoodCase> {};
 
 TEST_P(WholeFrame, DecodesToThePaletteColourOfEveryPixel) {
-    const GifSpec spec = GetParam().make();
-    const GifFrame& f = spec.frames.front();
-    const auto& pal = f.localPalette.empty() ? spec.globalPalette : f.localPalette;
+    const GifSpec gif = GetParam().make();
+    const GifFrame& f = gif.frames.front();
+    const auto& pal = f.localPalette.empty() ? gif.globalPalette : f.localPalette;
 
-    const Image img = decode(testing::writeGif(spec));
+    const Image img = decode(testing::writeGif(gif));
 
-    ASSERT_EQ(img.width, spec.screenWidth);
-    ASSERT_EQ(img.height, spec.screenHeight);
+    ASSERT_EQ(img.width, gif.screenWidth);
+    ASSERT_EQ(img.height, gif.screenHeight);
     ASSERT_EQ(img.argb.size(), f.indices.size());
     for (std::size_t i = 0; i < f.indices.size(); ++i)
         ASSERT_EQ(img.argb[i], opaque(pal[f.indices[i]])) << "pixel " << i % img.width << "," << i / img.width;
@@ -155,12 +155,12 @@ TEST(Decode, TwoColourPictureAsImageMagickWritesItShowsItsDrawing) {
 }
 
 TEST(Decode, TransparentIndexBecomesClearAndTheRestStaysOpaque) {
-    auto spec = oneFrame(10, 10, 4, testing::pattern(10, 10, 4));
-    spec.frames[0].transparent = 2;
-    const Image img = decode(testing::writeGif(spec));
+    auto gif = oneFrame(10, 10, 4, testing::pattern(10, 10, 4));
+    gif.frames[0].transparent = 2;
+    const Image img = decode(testing::writeGif(gif));
     for (std::size_t i = 0; i < img.argb.size(); ++i) {
-        const auto idx = spec.frames[0].indices[i];
-        ASSERT_EQ(img.argb[i], idx == 2 ? 0U : opaque(spec.globalPalette[idx])) << i;
+        const auto idx = gif.frames[0].indices[i];
+        ASSERT_EQ(img.argb[i], idx == 2 ? 0U : opaque(gif.globalPalette[idx])) << i;
     }
 }
 
@@ -178,24 +178,24 @@ GifSpec smallFrameOnScreen(int transparent) {
 bool inSmallFrame(int x, int y) { return x >= 5 && x < 9 && y >= 6 && y < 9; }
 
 TEST(Decode, ScreenOutsideTheFrameShowsTheBackgroundColour) {
-    const auto spec = smallFrameOnScreen(-1);
-    const Image img = decode(testing::writeGif(spec));
+    const auto gif = smallFrameOnScreen(-1);
+    const Image img = decode(testing::writeGif(gif));
     ASSERT_EQ(img.width, 12);
     ASSERT_EQ(img.height, 10);
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 12; ++x)
             ASSERT_EQ(img.argb[static_cast<std::size_t>(y * 12 + x)],
-                      opaque(spec.globalPalette[inSmallFrame(x, y) ? 1 : 3]))
+                      opaque(gif.globalPalette[inSmallFrame(x, y) ? 1 : 3]))
                 << x << "," << y;
 }
 
 TEST(Decode, ScreenOutsideASeeThroughFrameIsClear) {
-    const auto spec = smallFrameOnScreen(0);
-    const Image img = decode(testing::writeGif(spec));
+    const auto gif = smallFrameOnScreen(0);
+    const Image img = decode(testing::writeGif(gif));
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 12; ++x)
             ASSERT_EQ(img.argb[static_cast<std::size_t>(y * 12 + x)],
-                      inSmallFrame(x, y) ? opaque(spec.globalPalette[1]) : 0U)
+                      inSmallFrame(x, y) ? opaque(gif.globalPalette[1]) : 0U)
                 << x << "," << y;
 }
 
@@ -218,10 +218,10 @@ TEST(Decode, FrameReachingPastTheScreenIsCutAtItsEdges) {
 }
 
 TEST(Decode, OnlyTheFirstOfSeveralFramesIsShown) {
-    auto spec = oneFrame(8, 8, 4, std::vector<std::uint8_t>(64, 1));
-    spec.frames.push_back(GifFrame{0, 0, 8, 8, std::vector<std::uint8_t>(64, 2), rainbow(4), true, 3});
-    const Image img = decode(testing::writeGif(spec));
-    for (const auto px : img.argb) ASSERT_EQ(px, opaque(spec.globalPalette[1]));
+    auto gif = oneFrame(8, 8, 4, std::vector<std::uint8_t>(64, 1));
+    gif.frames.push_back(GifFrame{0, 0, 8, 8, std::vector<std::uint8_t>(64, 2), rainbow(4), true, 3});
+    const Image img = decode(testing::writeGif(gif));
+    for (const auto px : img.argb) ASSERT_EQ(px, opaque(gif.globalPalette[1]));
 }
 
 // Codes of 3 bits after a clear with code size 2, widened as the decoder's

@@ -124,25 +124,25 @@ Bytes packCodes(int minCodeSize, const std::vector<std::pair<int, int>>& codes) 
     return asSubBlocks(minCodeSize, out.finish());
 }
 
-Bytes writeGif(const GifSpec& spec) {
+Bytes writeGif(const GifSpec& gif) {
     Bytes b;
-    for (const char c : std::string_view(spec.gif87a ? "GIF87a" : "GIF89a")) b.push_back(static_cast<std::uint8_t>(c));
-    put16(b, spec.screenWidth);
-    put16(b, spec.screenHeight);
-    const bool global = !spec.globalPalette.empty();
-    b.push_back(static_cast<std::uint8_t>(global ? 0xF0 | sizeBits(spec.globalPalette.size()) : 0x70));
-    b.push_back(static_cast<std::uint8_t>(spec.background));
+    for (const char c : std::string_view(gif.gif87a ? "GIF87a" : "GIF89a")) b.push_back(static_cast<std::uint8_t>(c));
+    put16(b, gif.screenWidth);
+    put16(b, gif.screenHeight);
+    const bool global = !gif.globalPalette.empty();
+    b.push_back(static_cast<std::uint8_t>(global ? 0xF0 | sizeBits(gif.globalPalette.size()) : 0x70));
+    b.push_back(static_cast<std::uint8_t>(gif.background));
     b.push_back(0);
-    if (global) putPalette(b, spec.globalPalette);
+    if (global) putPalette(b, gif.globalPalette);
 
-    if (spec.extensions) {
+    if (gif.extensions) {
         const Bytes comment = {0x21, 0xFE, 5, 'h', 'e', 'l', 'l', 'o', 0};
         b.insert(b.end(), comment.begin(), comment.end());
         Bytes app = {0x21, 0xFF, 11, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0', 3, 1, 0, 0, 0};
         b.insert(b.end(), app.begin(), app.end());
     }
 
-    for (const GifFrame& f : spec.frames) {
+    for (const GifFrame& f : gif.frames) {
         if (f.transparent >= 0) {
             const Bytes gce = {0x21, 0xF9, 4, 0x01, 0, 0, static_cast<std::uint8_t>(f.transparent), 0};
             b.insert(b.end(), gce.begin(), gce.end());
@@ -153,11 +153,11 @@ Bytes writeGif(const GifSpec& spec) {
         put16(b, f.width);
         put16(b, f.height);
         const bool local = !f.localPalette.empty();
-        const auto& pal = local ? f.localPalette : spec.globalPalette;
+        const auto& pal = local ? f.localPalette : gif.globalPalette;
         b.push_back(static_cast<std::uint8_t>((local ? 0x80 | sizeBits(pal.size()) : 0) | (f.interlaced ? 0x40 : 0)));
         if (local) putPalette(b, f.localPalette);
         const int minCodeSize = std::max(2, sizeBits(pal.size()) + 1);
-        const Bytes data = lzwImageData(f.interlaced ? interlacedRows(f) : f.indices, minCodeSize, spec.clearWhenFull);
+        const Bytes data = lzwImageData(f.interlaced ? interlacedRows(f) : f.indices, minCodeSize, gif.clearWhenFull);
         b.insert(b.end(), data.begin(), data.end());
     }
     b.push_back(0x3B);
@@ -174,11 +174,11 @@ std::vector<std::uint32_t> greyPalette(int colours) {
 }
 
 Bytes gifAround(int width, int height, int colours, const Bytes& imageData) {
-    GifSpec spec;
-    spec.screenWidth = width;
-    spec.screenHeight = height;
-    spec.globalPalette = greyPalette(colours);
-    Bytes b = writeGif(spec);  // header, palette and trailer
+    GifSpec gif;
+    gif.screenWidth = width;
+    gif.screenHeight = height;
+    gif.globalPalette = greyPalette(colours);
+    Bytes b = writeGif(gif);  // header, palette and trailer
     b.pop_back();
     b.push_back(0x2C);
     put16(b, 0);

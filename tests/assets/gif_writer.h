@@ -37,7 +37,7 @@ struct GifSpec {
     bool clearWhenFull = true;
 };
 
-Bytes writeGif(const GifSpec& spec);
+Bytes writeGif(const GifSpec& gif);
 
 // The LZW data of one frame: minimum code size byte, sub-blocks, terminator.
 Bytes lzwImageData(const std::vector<std::uint8_t>& indices, int minCodeSize, bool clearWhenFull = true);

@@ -60,19 +60,19 @@ protected:
 };
 
 TEST_F(PictureFolder, GoodFileLoadsWithItsPixels) {
-    auto spec = testing::GifSpec{};
-    spec.screenWidth = 90;
-    spec.screenHeight = 90;
-    spec.globalPalette = testing::greyPalette(16);
-    spec.frames.push_back(testing::GifFrame{0, 0, 90, 90, testing::pattern(90, 90, 16), {}, true, -1});
-    writeFile(path("a.gif"), testing::writeGif(spec));
+    auto gif = testing::GifSpec{};
+    gif.screenWidth = 90;
+    gif.screenHeight = 90;
+    gif.globalPalette = testing::greyPalette(16);
+    gif.frames.push_back(testing::GifFrame{0, 0, 90, 90, testing::pattern(90, 90, 16), {}, true, -1});
+    writeFile(path("a.gif"), testing::writeGif(gif));
 
     const Image img = loadPictureFile(kGamePath, path("a.gif"));
 
     ASSERT_EQ(img.width, 90);
     ASSERT_EQ(img.height, 90);
     for (std::size_t i = 0; i < img.argb.size(); ++i)
-        ASSERT_EQ(img.argb[i], 0xFF000000U | spec.globalPalette[spec.frames[0].indices[i]]) << i;
+        ASSERT_EQ(img.argb[i], 0xFF000000U | gif.globalPalette[gif.frames[0].indices[i]]) << i;
 }
 
 struct FolderCase {
