@@ -1,0 +1,185 @@
+// A whole game of the installed program under strace: start, turns, a
+// turn-back, the win and OK. The program may read what it likes, but it
+// creates, writes, renames, truncates, links or removes no file and makes no
+// directory, apart from the kernel's own files and what the toolkit writes
+// the toolkit makes for itself where the session lacks it (kToolkitsOwn).
+#include <gtest/gtest.h>
+
+#include <array>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <unistd.h>
+
+#include "reliability.h"
+
+namespace parvona::reliability {
+namespace {
+
+using e2e::kTiles;
+using e2e::kTurnBackFile;
+
+const char* const kCalls =
+    "trace=open,openat,openat2,creat,unlink,unlinkat,rename,renameat,renameat2,mkdir,mkdirat,truncate,"
+    "ftruncate,symlink,symlinkat,link,linkat,chmod,fchmod,fchmodat";
+
+// Not files of the host: the kernel's views, anonymous memory, pipes, sockets.
+bool outsideTheFileSystem(const std::string& path) {
+    for (const char* place : {"/dev/", "/proc/", "/sys/", "/memfd:", "memfd:", "anon_inode:", "pipe:[", "socket:["})
+        if (path.rfind(place, 0) == 0) return true;
+    return path.rfind("/tmp/.X11-unix/", 0) == 0;
+}
+
+// Without XDG_RUNTIME_DIR, as outside a desktop session, Qt makes itself a
+// runtime directory /tmp/runtime-USER (0700) when the application starts.
+bool toolkitsOwn(const std::string& call, const std::string& path) {
+    return call == "mkdir" && path.rfind("/tmp/runtime-", 0) == 0 &&
+           path.find('/', std::string("/tmp/runtime-").size()) == std::string::npos;
+}
+
+struct Call {
+    std::string line;
+    std::string name;
+    std::string path;  // the file it is about, as the call or its result names it
+    bool succeeded = false;
+    bool alreadyThere = false;  // failed with EEXIST: nothing changed
+};
+
+// Whether the call writes or changes a file, given its name and arguments.
+bool changesFiles(const std::string& name, const std::string& args) {
+    if (name == "open" || name == "openat" || name == "openat2")
+        return std::regex_search(args, std::regex("O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|O_APPEND|O_TMPFILE"));
+    return true;  // every other traced call changes something
+}
+
+// The calls of an `strace -f -y` log that change files.
+std::vector<Call> fileChanges(const std::string& logPath) {
+    std::ifstream in(logPath);
+    std::map<std::string, std::string> unfinished;  // by pid
+    std::vector<Call> out;
+    const std::regex call(R"(^(\d+) +(\w+)\((.*)\) += (.*)$)");
+    const std::regex quoted(R"re("((?:[^"\\]|\\.)*)")re");
+    const std::regex fdPath(R"(^\d+<([^>]*)>)");
+    std::string line;
+    while (std::getline(in, line)) {
+        const auto sp = line.find(' ');
+        if (sp == std::string::npos) continue;
+        const std::string pid = line.substr(0, sp);
+        if (const auto u = line.find(" <unfinished ...>"); u != std::string::npos) {
+            unfinished[pid] = line.substr(0, u);
+            continue;
+        }
+        if (const auto r = line.find("<... "); r != std::string::npos) {
+            const auto resumed = line.find(" resumed>", r);
+            if (resumed == std::string::npos) continue;
+            line = unfinished[pid] + line.substr(resumed + 9);
+            unfinished.erase(pid);
+        }
+        std::smatch m;
+        if (!std::regex_match(line, m, call)) continue;
+        const std::string name = m[2], args = m[3], result = m[4];
+        if (!changesFiles(name, args)) continue;
+        Call c{line, name, {}, result.rfind("-1 ", 0) != 0, result.rfind("-1 EEXIST", 0) == 0};
+        std::smatch p;
+        if (std::regex_search(result, p, fdPath)) {
+            c.path = p[1];  // the file opened, as the kernel names it
+        } else if (std::regex_search(args, p, quoted)) {
+            c.path = p[1];
+        } else if (std::regex_search(args, p, fdPath)) {
+            c.path = p[1];  // ftruncate, fchmod: the descriptor's file
+        }
+        if (!c.path.empty() && c.path[0] != '/' && c.path.find(':') == std::string::npos) {
+            std::smatch dir;
+            if (std::regex_search(args, dir, std::regex(R"(^\w+<([^>]*)>)"))) c.path = dir[1].str() + "/" + c.path;
+        }
+        out.push_back(c);
+    }
+    return out;
+}
+
+struct Session {
+    const char* name;
+    std::vector<std::string> unset;  // environment variables the program starts without
+};
+
+class NothingWritten : public GameTest, public ::testing::WithParamInterface<Session> {};
+
+TEST_P(NothingWritten, AWholeGameCreatesChangesOrRemovesNoFile) {
+#ifndef PARVONA_RELIABILITY_STRACE
+    GTEST_SKIP() << "no strace at configure time (scripts/deps.sh test)";
+#else
+    const std::string log = testing::TempDir() + "parvona-strace-" + std::to_string(getpid()) + ".log";
+    std::vector<std::string> launcher = {"/usr/bin/env"};
+    for (const std::string& name : GetParam().unset) launcher.insert(launcher.end(), {"-u", name});
+    // -D: strace runs beside the program, which keeps its own process id.
+    launcher.insert(launcher.end(), {PARVONA_RELIABILITY_STRACE, "-D", "-f", "-q", "-y", "-s", "4096", "-e", kCalls, "-o", log});
+    game().setLauncher(launcher);
+    game().start();
+
+    // Learn the board two tiles a turn, then match what was learnt.
+    std::array<int, kTiles> face{};
+    std::array<bool, kTiles> matched{};
+    int turnBacks = 0;
+    const auto reveal = [&](int tile) {
+        game().clickTile(tile);
+        return face[static_cast<std::size_t>(tile)] = game().waitForFace(tile);
+    };
+    for (int a = 0; a < kTiles; a += 2) {
+        ASSERT_GE(reveal(a), 0) << "tile " << a;
+        ASSERT_GE(reveal(a + 1), 0) << "tile " << a + 1;
+        if (face[static_cast<std::size_t>(a)] == face[static_cast<std::size_t>(a + 1)]) {
+            matched[static_cast<std::size_t>(a)] = matched[static_cast<std::size_t>(a + 1)] = true;
+            continue;
+        }
+        ASSERT_TRUE(e2e::waitUntil(
+            [&] { return game().look(a) == kTurnBackFile && game().look(a + 1) == kTurnBackFile; }, Ms(4000)))
+            << "tiles " << a << " and " << a + 1 << " were not turned back";
+        ++turnBacks;
+    }
+    ASSERT_GT(turnBacks, 0) << "every pair matched at first sight";
+    for (int a = 0; a < kTiles; ++a)
+        for (int b = a + 1; b < kTiles && !matched[static_cast<std::size_t>(a)]; ++b)
+            if (!matched[static_cast<std::size_t>(b)] && face[static_cast<std::size_t>(a)] == face[static_cast<std::size_t>(b)]) {
+                const int before = face[static_cast<std::size_t>(a)];
+                ASSERT_EQ(reveal(a), before) << "tile " << a;
+                ASSERT_EQ(reveal(b), before) << "tile " << b;
+                matched[static_cast<std::size_t>(a)] = matched[static_cast<std::size_t>(b)] = true;
+            }
+    ASSERT_TRUE(e2e::waitUntil([&] { return game().panelShown(); }, Ms(3000))) << "no win panel";
+    game().clickAt(e2e::kOkButtonCentre);
+    ASSERT_EQ(game().program().waitExit(Ms(10000)), 0);
+
+    // strace writes the program's end last.
+    const std::string end = std::to_string(game().program().pid()) + " +++ exited with 0 +++";
+    ASSERT_TRUE(e2e::waitUntil(
+        [&] {
+            std::ifstream in(log);
+            std::stringstream text;
+            text << in.rdbuf();
+            return text.str().find(end) != std::string::npos;
+        },
+        Ms(10000), Ms(50)))
+        << "the strace log " << log << " does not end with the program's exit";
+
+    int changes = 0;
+    for (const Call& c : fileChanges(log)) {
+        if (c.alreadyThere || outsideTheFileSystem(c.path) || toolkitsOwn(c.name, c.path)) continue;
+        ++changes;
+        ADD_FAILURE() << (c.succeeded ? "changed " : "tried to change ") << c.path << ":\n  " << c.line;
+    }
+    RecordProperty("file_changes", changes);
+    if (!HasFailure()) std::remove(log.c_str());
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sessions, NothingWritten,
+    ::testing::Values(Session{"InADesktopSession", {}},
+                      Session{"WithoutRuntimeConfigOrCacheDirectories",
+                              {"XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"}}),
+    [](const ::testing::TestParamInfo<Session>& session) { return std::string(session.param.name); });
+
+}  // namespace
+}  // namespace parvona::reliability
