@@ -12,6 +12,7 @@
 #include <cstring>
 #include <optional>
 #include <span>
+#include <thread>
 
 #include "picture_file.h"
 
@@ -118,28 +119,48 @@ QImage decodeGifResource(const QString& path) {
     }
 }
 
-// Decoded once, on the window's thread, and shared from then on, so the 24
-// tiles hold one tile back. Decoding on a worker thread before the
-// application object exists raced with Qt's plugin loader and crashed now
-// and then at start, so nothing here runs before QApplication.
+// Decoded once and shared from then on, so the 24 tiles hold one tile back.
+// The GIFs take the game's decoder on the window's thread. The JPEG needs
+// Qt's plugin, which takes its time to load, so a worker reads it while the
+// window is built; QImage may be read there, a QPixmap is made only on the
+// window's thread. A worker started before the application object existed
+// raced with Qt's plugin loader and crashed now and then, so nothing here
+// runs before QApplication.
 struct Decoded {
     std::array<QImage, kAll.size()> images;
     std::array<std::optional<QPixmap>, kAll.size()> pixmaps;
+    std::optional<QIcon> icon;
+    QImage background;       // written by the worker until it is joined
+    std::thread backgroundReader;
 };
 Decoded* decoded = nullptr;
 
-Decoded* ready() { return decoded; }
+constexpr auto kBackground = static_cast<std::size_t>(Builtin::Background);
+
+void joinBackground(Decoded& d) {
+    if (!d.backgroundReader.joinable()) return;
+    d.backgroundReader.join();
+    d.images[kBackground] = std::move(d.background);
+}
 
 }  // namespace
 
-void prefetchBuiltinPictures() {
+BuiltinPrefetch::BuiltinPrefetch() {
     if (decoded != nullptr) return;
     decoded = new Decoded;  // lives to the end of the program
     for (std::size_t k = 0; k < kAll.size(); ++k) {
         const BuiltinInfo i = info(kAll[k]);
         const QString path = QString::fromLatin1(i.resource) + QString::fromLatin1(i.extension);
-        decoded->images[k] = path.endsWith(QStringLiteral(".gif")) ? decodeGifResource(path) : QImage(path);
+        if (k == kBackground) {
+            decoded->backgroundReader = std::thread([d = decoded, path] { d->background = QImage(path); });
+        } else {
+            decoded->images[k] = decodeGifResource(path);
+        }
     }
+}
+
+BuiltinPrefetch::~BuiltinPrefetch() {
+    if (decoded != nullptr) joinBackground(*decoded);
 }
 
 QPixmap builtinPicture(Builtin which) {
@@ -147,9 +168,10 @@ QPixmap builtinPicture(Builtin which) {
     const QString base = QString::fromLatin1(i.resource);
     const QString ext = QString::fromLatin1(i.extension);
     const bool highDensity = qGuiApp && qGuiApp->devicePixelRatio() > 1.0;
-    if (Decoded* p = ready(); p != nullptr && !highDensity) {
+    if (Decoded* p = decoded; p != nullptr && !highDensity) {
         const auto k = static_cast<std::size_t>(which);
-        if (!p->pixmaps[k] && !p->images[k].isNull()) p->pixmaps[k] = QPixmap::fromImage(p->images[k]);
+        if (k == kBackground) joinBackground(*p);
+        if (!p->pixmaps[k] && !p->images[k].isNull()) p->pixmaps[k] = QPixmap::fromImage(std::move(p->images[k]));
         if (p->pixmaps[k]) return *p->pixmaps[k];
     }
     if (highDensity) {
@@ -165,11 +187,13 @@ QPixmap builtinPicture(Builtin which) {
 }
 
 QIcon builtinIcon() {
+    if (decoded != nullptr && decoded->icon) return *decoded->icon;
     QIcon icon;
     for (const char* file : kIconFiles) {
         if (QFile::exists(QString::fromLatin1(file))) icon.addFile(QString::fromLatin1(file));
     }
     if (icon.isNull()) icon.addPixmap(standIn(Builtin::TileBack, {32, 32}));
+    if (decoded != nullptr) decoded->icon = icon;
     return icon;
 }
 

@@ -16,8 +16,17 @@ enum class Builtin { Background, TileBack, Win, Lose, Ok };
 QPixmap builtinPicture(Builtin which);
 QIcon builtinIcon();
 
-// Decodes the built-in pictures once, for the two functions above to share.
-// Needs the application object. Without it they decode on the spot.
-void prefetchBuiltinPictures();
+// Decodes the built-in pictures once, for the two functions above to share:
+// the GIFs at once, the JPEG background on a worker thread that its first
+// use waits for. To be made once the application object exists and gone
+// before it goes, as its end waits for the worker. Without it the functions
+// decode on the spot.
+class BuiltinPrefetch final {
+public:
+    BuiltinPrefetch();
+    ~BuiltinPrefetch();
+    BuiltinPrefetch(const BuiltinPrefetch&) = delete;
+    BuiltinPrefetch& operator=(const BuiltinPrefetch&) = delete;
+};
 
 }  // namespace parvona::ui

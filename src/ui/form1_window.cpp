@@ -46,7 +46,6 @@ Form1::Form1(Options options) : QWidget(nullptr) {
     setWindowTitle(QStringLiteral("Parvona"));
     setWindowIcon(builtinIcon());
     resize(kRestoredClientSize);
-    background_ = builtinPicture(Builtin::Background);
     build();
 
     Dispatcher::Reporter reporter = options.reporter;
@@ -181,6 +180,8 @@ bool Form1::load() {
 
 void Form1::paintEvent(QPaintEvent*) {
     // The background picture at its own size; the button face beyond it.
+    // Taken at the first paint, so that its decoding overlaps the start.
+    if (background_.isNull()) background_ = builtinPicture(Builtin::Background);
     QPainter p(this);
     p.fillRect(rect(), palette().color(QPalette::Button));
     drawPicture(p, {0, 0}, background_);

@@ -1,15 +1,22 @@
 // Parvona: creates the window, raises Load before it is first shown, then
 // runs the event loop until the game ends or the window is closed.
 #include <QApplication>
+#include <QFontDatabase>
 #include <QImage>
 #include <QLabel>
+
+#include <thread>
 
 #include "builtin_pictures.h"
 #include "form1_window.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    parvona::ui::prefetchBuiltinPictures();
+    // Fontconfig reads its configuration and font list on a worker while the
+    // window is built; the font database is thread-safe, and the labels'
+    // first paint waits for it. Joined before the application object goes.
+    std::jthread fonts([] { QFontDatabase::families(); });
+    const parvona::ui::BuiltinPrefetch pictures;
     QApplication::setApplicationName(QStringLiteral("parvona"));
     QApplication::setApplicationDisplayName(QStringLiteral("Parvona"));
     QApplication::setDesktopFileName(QStringLiteral("parvona"));
