@@ -151,14 +151,21 @@ TEST_P(NothingWritten, AWholeGameCreatesChangesOrRemovesNoFile) {
     game().clickAt(e2e::kOkButtonCentre);
     ASSERT_EQ(game().program().waitExit(Ms(10000)), 0);
 
-    // strace writes the program's end last.
-    const std::string end = std::to_string(game().program().pid()) + " +++ exited with 0 +++";
+    // strace writes the program's end last, as "PID +++ exited with 0 +++",
+    // padding short process ids with blanks.
+    const std::string pid = std::to_string(game().program().pid());
     ASSERT_TRUE(e2e::waitUntil(
         [&] {
             std::ifstream in(log);
-            std::stringstream text;
-            text << in.rdbuf();
-            return text.str().find(end) != std::string::npos;
+            for (std::string line; std::getline(in, line);) {
+                std::istringstream words(line);
+                std::string first;
+                words >> first >> std::ws;
+                std::string rest;
+                std::getline(words, rest);
+                if (first == pid && rest == "+++ exited with 0 +++") return true;
+            }
+            return false;
         },
         Ms(10000), Ms(50)))
         << "the strace log " << log << " does not end with the program's exit";
