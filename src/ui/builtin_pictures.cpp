@@ -9,11 +9,11 @@
 #include <QResource>
 
 #include <array>
-#include <cstring>
 #include <optional>
 #include <span>
 #include <thread>
 
+#include "decoded_image.h"
 #include "picture_file.h"
 
 namespace parvona::ui {
@@ -107,13 +107,7 @@ QImage decodeGifResource(const QString& path) {
     try {
         assets::Image image = assets::decodeGif(
             std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())));
-        bool opaque = true;
-        for (std::uint32_t pixel : image.argb) opaque = opaque && (pixel >> 24) == 0xFFU;
-        QImage out(image.width, image.height, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32);
-        for (int y = 0; y < image.height; ++y)
-            std::memcpy(out.scanLine(y), image.argb.data() + static_cast<std::size_t>(y) * image.width,
-                        static_cast<std::size_t>(image.width) * 4U);
-        return out;
+        return toQImage(image);
     } catch (const std::exception&) {
         return {};
     }

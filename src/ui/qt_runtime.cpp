@@ -1,10 +1,9 @@
 // The runtime services on Qt.
 #include "qt_runtime.h"
 
-#include <QImage>
 #include <chrono>
-#include <cstring>
 
+#include "decoded_image.h"
 #include "form1_window.h"
 #include "picture_file.h"
 
@@ -69,12 +68,8 @@ PictureRef QtRuntime::loadPicture(const std::string& path) {
     if (image.width <= 0 || image.height <= 0 ||
         image.argb.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height))
         throw RuntimeError(ErrorNumber::InvalidPicture, "Invalid picture", path);
-    QImage q(image.width, image.height, QImage::Format_ARGB32);
+    const QImage q = toQImage(image);
     if (q.isNull()) throw RuntimeError(ErrorNumber::OutOfMemory, "Out of memory", path);
-    const auto rowBytes = static_cast<std::size_t>(image.width) * sizeof(std::uint32_t);
-    for (int y = 0; y < image.height; ++y)
-        std::memcpy(q.scanLine(y), image.argb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width),
-                    rowBytes);
     return std::make_unique<QtPicture>(QPixmap::fromImage(q));
 }
 
