@@ -242,6 +242,17 @@ std::optional<WindowId> GameSession::messageBox() {
     return std::nullopt;
 }
 
+void GameSession::acceptBox(WindowId box) {
+    waitUntil(
+        [&] {
+            if (client_->activeWindow() == box) return true;
+            client_->activate(box);
+            return false;
+        },
+        Ms(3000), Ms(50));
+    client_->key("Return");
+}
+
 std::string GameSession::saveScreenshot(const std::string& testName) {
     if (!client_) return {};
     std::string name = testName;

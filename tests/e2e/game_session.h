@@ -79,6 +79,8 @@ public:
     bool panelShown();
     // Top-level windows of the program titled "Parvona" other than the main one.
     std::optional<WindowId> messageBox();
+    // Gives the box the keyboard focus and presses Return, its OK.
+    void acceptBox(WindowId box);
 
     // Saves the whole screen as a PNG beside the test logs and returns its path.
     std::string saveScreenshot(const std::string& testName);

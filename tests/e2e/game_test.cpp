@@ -102,14 +102,7 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return (box = game().messageBox()).has_value(); }, Ms(5000)))
             << "no message box titled \"Parvona\"";
         EXPECT_TRUE(game().program().running()) << "the program ended before the box was dismissed";
-        waitUntil(
-            [&] {
-                if (game().x().activeWindow() == *box) return true;
-                game().x().activate(*box);
-                return false;
-            },
-            Ms(3000), Ms(50));
-        game().x().key("Return");
+        game().acceptBox(*box);
         expectExit(1);
     }
 

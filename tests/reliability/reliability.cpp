@@ -63,16 +63,7 @@ GameTest::BoxOutcome GameTest::dismissErrorBox() {
     out.boxShown = e2e::waitUntil([&] { return (box = game().messageBox()).has_value(); }, Ms(5000));
     out.runningUnderBox = game().program().running();
     if (out.runningUnderBox) out.peakKb = statusKb(game().program().pid(), "VmHWM");
-    if (box) {
-        e2e::waitUntil(
-            [&] {
-                if (game().x().activeWindow() == *box) return true;
-                game().x().activate(*box);
-                return false;
-            },
-            Ms(3000), Ms(50));
-        game().x().key("Return");
-    }
+    if (box) game().acceptBox(*box);
     out.status = game().program().waitExit(Ms(5000));
     return out;
 }
