@@ -41,7 +41,7 @@ QString faceOf(const game::State& s, int index) {
 }
 
 // Players count tiles from 1, row by row from the top left.
-QString spokenTile(Form1& window, const Tile& tile) {
+QString spokenTile(Form1Window& window, const Tile& tile) {
     const int index = tile.index();
     QString text = QStringLiteral("Tile %1, ").arg(index + 1);
     const game::State& s = window.game().state();
@@ -68,7 +68,7 @@ public:
 
     QString text(QAccessible::Text t) const override {
         auto* tile = static_cast<Tile*>(widget());
-        auto* window = qobject_cast<Form1*>(tile->parentWidget());
+        auto* window = qobject_cast<Form1Window*>(tile->parentWidget());
         switch (t) {
         case QAccessible::Name: return window ? spokenTile(*window, *tile) : QString();
         case QAccessible::Description:
@@ -99,12 +99,12 @@ public:
 
 bool isClock(QObject* object) {
     return object->objectName() == QLatin1String("Label1") &&
-           qobject_cast<Form1*>(object->parent()) != nullptr;
+           qobject_cast<Form1Window*>(object->parent()) != nullptr;
 }
 
 QAccessibleInterface* factory(const QString&, QObject* object) {
     // The main window reads as a window with its title, as a dialog would.
-    if (auto* form = qobject_cast<Form1*>(object)) return new QAccessibleWidget(form, QAccessible::Window);
+    if (auto* form = qobject_cast<Form1Window*>(object)) return new QAccessibleWidget(form, QAccessible::Window);
     if (auto* tile = qobject_cast<Tile*>(object)) return new TileAccessible(tile);
     if (auto* panel = qobject_cast<Panel*>(object)) return new PanelAccessible(panel);
     if (auto* label = qobject_cast<QLabel*>(object); label && isClock(label))
@@ -123,12 +123,12 @@ void notifyNameChanged(QObject* object) {
 // screen reader never hears a half-done turn.
 class Announcer final : public QObject {
 public:
-    explicit Announcer(Form1& window) : QObject(&window), window_(window) {
-        for (int i = 0; i < Form1::kTiles; ++i) tiles_.at(std::size_t(i)) = spokenTile(window, *window.tile(i));
+    explicit Announcer(Form1Window& window) : QObject(&window), window_(window) {
+        for (int i = 0; i < Form1Window::kTiles; ++i) tiles_.at(std::size_t(i)) = spokenTile(window, *window.tile(i));
     }
 
     void afterHandler() {
-        for (int i = 0; i < Form1::kTiles; ++i) {
+        for (int i = 0; i < Form1Window::kTiles; ++i) {
             Tile* tile = window_.tile(i);
             QString now = spokenTile(window_, *tile);
             QString& before = tiles_.at(std::size_t(i));
@@ -149,15 +149,15 @@ public:
     }
 
 private:
-    Form1& window_;
-    std::array<QString, Form1::kTiles> tiles_;
+    Form1Window& window_;
+    std::array<QString, Form1Window::kTiles> tiles_;
     bool command2Shown_ = false;
     bool command3Shown_ = false;
 };
 
 }  // namespace
 
-void attachAccessibility(Form1& window) {
+void attachAccessibility(Form1Window& window) {
     static const bool installed = [] {
         QAccessible::installFactory(factory);
         return true;
@@ -179,7 +179,7 @@ void attachAccessibility(Form1& window) {
 
     auto* announcer = new Announcer(window);
     // Connected after the window's own handlers, so these run once they return.
-    for (int i = 0; i < Form1::kTiles; ++i)
+    for (int i = 0; i < Form1Window::kTiles; ++i)
         QObject::connect(window.tile(i), &Tile::Click, announcer, &Announcer::afterHandler);
     for (Timer t : {Timer::mal, Timer::oras_m})
         QObject::connect(window.timer(t), &QTimer::timeout, announcer, &Announcer::afterHandler);

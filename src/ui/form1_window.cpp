@@ -39,7 +39,7 @@ std::string besideProgram() {
 
 }  // namespace
 
-Form1::Form1(Options options) : QWidget(nullptr) {
+Form1Window::Form1Window(Options options) : QWidget(nullptr) {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
@@ -76,9 +76,9 @@ Form1::Form1(Options options) : QWidget(nullptr) {
     attachAccessibility(*this);
 }
 
-Form1::~Form1() = default;
+Form1Window::~Form1Window() = default;
 
-void Form1::build() {
+void Form1Window::build() {
     const QPixmap ok = builtinPicture(Builtin::Ok);
     auto addPanel = [&](const char* panelName, Builtin picture, const char* buttonName,
                         Panel*& panel, PictureButton*& button) {
@@ -135,7 +135,7 @@ void Form1::build() {
     setTabOrder(command3_, command2_);
 }
 
-QLabel* Form1::addCreditLabel(const char* name, const QString& text, QColor colour, QRect place) {
+QLabel* Form1Window::addCreditLabel(const char* name, const QString& text, QColor colour, QRect place) {
     auto* label = new QLabel(text, this);
     label->setObjectName(QString::fromLatin1(name));
     label->setGeometry(place);
@@ -155,7 +155,7 @@ QLabel* Form1::addCreditLabel(const char* name, const QString& text, QColor colo
     return label;
 }
 
-void Form1::addTile(int index) {
+void Form1Window::addTile(int index) {
     auto* t = new Tile(index, this);
     t->setObjectName(QStringLiteral("Image1(%1)").arg(index));
     t->move(tileOrigin(index));
@@ -163,7 +163,7 @@ void Form1::addTile(int index) {
     tiles_.at(static_cast<std::size_t>(index)) = t;
 }
 
-QWidget* Form1::control(Control which) const {
+QWidget* Form1Window::control(Control which) const {
     switch (which) {
     case Control::Picture2: return picture2_;
     case Control::Command2: return command2_;
@@ -173,12 +173,12 @@ QWidget* Form1::control(Control which) const {
     return nullptr;
 }
 
-bool Form1::load() {
+bool Form1Window::load() {
     dispatcher_->run([this] { game_->Form_Load(); });
     return !dispatcher_->ended();
 }
 
-void Form1::paintEvent(QPaintEvent*) {
+void Form1Window::paintEvent(QPaintEvent*) {
     // The background picture at its own size; the button face beyond it.
     // Taken at the first paint, so that its decoding overlaps the start.
     if (background_.isNull()) background_ = builtinPicture(Builtin::Background);
@@ -187,13 +187,13 @@ void Form1::paintEvent(QPaintEvent*) {
     drawPicture(p, {0, 0}, background_);
 }
 
-void Form1::closeEvent(QCloseEvent* event) {
+void Form1Window::closeEvent(QCloseEvent* event) {
     // No game code runs once the window is closed.
     dispatcher_->end(0);
     event->accept();
 }
 
-void Form1::report(const std::string& text) {
+void Form1Window::report(const std::string& text) {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Parvona"), QString::fromStdString(text),
                     QMessageBox::Ok, isVisible() ? this : nullptr);
     box.exec();

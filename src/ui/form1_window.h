@@ -1,4 +1,4 @@
-// The main window Form1, built from its design, with the runtime services
+// The main window Form1Window (object name "Form1"), built from its design, with the runtime services
 // and the dispatcher through which the game's handlers run.
 #pragma once
 
@@ -18,7 +18,7 @@
 
 namespace parvona::ui {
 
-class Form1 final : public QWidget {
+class Form1Window final : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kTiles = 24;
@@ -33,8 +33,8 @@ public:
         Dispatcher::Quit quit;
     };
 
-    explicit Form1(Options options = {});
-    ~Form1() override;
+    explicit Form1Window(Options options = {});
+    ~Form1Window() override;
 
     // Raises Load; false when it ended in a run-time error (already reported).
     bool load();

@@ -22,7 +22,7 @@ int main(int argc, char* argv[]) {
     QApplication::setDesktopFileName(QStringLiteral("parvona"));
     QApplication::setWindowIcon(parvona::ui::builtinIcon());
 
-    parvona::ui::Form1 window;
+    parvona::ui::Form1Window window;
     if (!window.load()) return window.dispatcher().status().value_or(1);
     window.showMaximized();
     // While the window manager places the window, paint the labels once off

@@ -19,13 +19,13 @@ std::uint64_t clockNanoseconds() {
 
 }  // namespace
 
-QtRuntime::QtRuntime(Form1& window, Dispatcher& dispatcher, std::string driveCRoot)
+QtRuntime::QtRuntime(Form1Window& window, Dispatcher& dispatcher, std::string driveCRoot)
     : window_(window), dispatcher_(dispatcher), driveCRoot_(std::move(driveCRoot)),
       caption_(window.label1()->text().toStdString()), rng_(clockNanoseconds) {}
 
 int QtRuntime::tileIndex(Int16 index) const {
     const int i = index.value();
-    if (i < 0 || i >= Form1::kTiles)
+    if (i < 0 || i >= Form1Window::kTiles)
         throw RuntimeError(ErrorNumber::SubscriptOutOfRange, "Subscript out of range");
     return i;
 }

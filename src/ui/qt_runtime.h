@@ -10,7 +10,7 @@
 
 namespace parvona::ui {
 
-class Form1;
+class Form1Window;
 class Dispatcher;
 
 // A picture loaded from the picture folder, ready to be set on a tile.
@@ -25,7 +25,7 @@ private:
 
 class QtRuntime final : public Runtime {
 public:
-    QtRuntime(Form1& window, Dispatcher& dispatcher, std::string driveCRoot);
+    QtRuntime(Form1Window& window, Dispatcher& dispatcher, std::string driveCRoot);
 
     void setTilePicture(Int16 index, PictureRef picture) override;
     void setTileEnabled(Int16 index, bool enabled) override;
@@ -43,7 +43,7 @@ public:
 private:
     int tileIndex(Int16 index) const;
 
-    Form1& window_;
+    Form1Window& window_;
     Dispatcher& dispatcher_;
     std::string driveCRoot_;
     std::string caption_;

@@ -59,11 +59,11 @@ protected:
             platform->setActive(true);
         ASSERT_TRUE(QAccessible::isActive());
 
-        Form1::Options options;
+        Form1Window::Options options;
         options.driveCRoot = PARVONA_TEST_DRIVE_C;
         options.reporter = [this](const std::string& text) { reports.push_back(text); };
         options.quit = [](int) {};
-        window = std::make_unique<Form1>(std::move(options));
+        window = std::make_unique<Form1Window>(std::move(options));
         window->resize(800, 600);
         ASSERT_TRUE(window->load());
         window->show();
@@ -105,7 +105,7 @@ protected:
     // Everything a face-down tile exposes is its number and place, whatever
     // the deal put under it.
     void expectFaceDownTilesGiveNothingAway() {
-        for (int i = 0; i < Form1::kTiles; ++i) {
+        for (int i = 0; i < Form1Window::kTiles; ++i) {
             Tile* tile = window->tile(i);
             QAccessibleInterface* iface = accessible(tile);
             const QString name = iface->text(QAccessible::Name);
@@ -129,14 +129,14 @@ protected:
         }
     }
 
-    std::unique_ptr<Form1> window;
+    std::unique_ptr<Form1Window> window;
     std::vector<Heard> heard;
     std::vector<std::string> reports;
     QAccessible::UpdateHandler previousHandler = nullptr;
 };
 
 TEST_F(SpokenWindowTest, AtStartEveryTileIsAFaceDownButtonNumberedFromOneRowByRow) {
-    for (int i = 0; i < Form1::kTiles; ++i) {
+    for (int i = 0; i < Form1Window::kTiles; ++i) {
         QAccessibleInterface* iface = accessible(window->tile(i));
         EXPECT_EQ(iface->role(), QAccessible::Button);
         EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("Tile %1, face down").arg(i + 1));
@@ -216,7 +216,7 @@ TEST_F(SpokenWindowTest, ATurnIsSpokenTileByTileAndATurnedBackPairIsFaceDownAgai
     // Each change was announced once, carrying the name it led to.
     EXPECT_EQ(heardNames(first), QStringList({firstUp, firstDown}));
     EXPECT_EQ(heardNames(second), QStringList({secondUp, secondDown}));
-    for (int i = 0; i < Form1::kTiles; ++i) {
+    for (int i = 0; i < Form1Window::kTiles; ++i) {
         if (i == a || i == b) continue;
         EXPECT_TRUE(heardNames(window->tile(i)).isEmpty()) << i;
     }
@@ -224,7 +224,7 @@ TEST_F(SpokenWindowTest, ATurnIsSpokenTileByTileAndATurnedBackPairIsFaceDownAgai
 
 TEST_F(SpokenWindowTest, MatchedTilesSayMatchedAndAfterTheWinTheOkButtonHasTheFocus) {
     std::map<int, std::vector<int>> pairs;
-    for (int i = 0; i < Form1::kTiles; ++i) pairs[faceId(i)].push_back(i);
+    for (int i = 0; i < Form1Window::kTiles; ++i) pairs[faceId(i)].push_back(i);
     ASSERT_EQ(pairs.size(), 12u);
 
     for (const auto& [face, tiles] : pairs) {

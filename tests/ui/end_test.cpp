@@ -54,9 +54,9 @@ std::vector<std::string> lines(const std::string& text) {
 TEST(ProgramEnd, FailedPictureLoadIsReportedOnceAndEndsWithStatusOne) {
     QTemporaryDir driveC;  // exists, but holds no picture folder
     ASSERT_TRUE(driveC.isValid());
-    Form1::Options options;
+    Form1Window::Options options;
     options.driveCRoot = driveC.path().toStdString();
-    Form1 window(std::move(options));
+    Form1Window window(std::move(options));
     ASSERT_TRUE(window.load());
     window.resize(800, 600);
     window.show();
@@ -97,7 +97,7 @@ TEST(ProgramEnd, FailedPictureLoadIsReportedOnceAndEndsWithStatusOne) {
 }
 
 TEST(ProgramEnd, OkButtonEndsWithStatusZeroAndNoLaterEventRuns) {
-    Form1 window;
+    Form1Window window;
     ASSERT_TRUE(window.load());
     window.resize(800, 600);
     window.show();
@@ -118,7 +118,7 @@ TEST(ProgramEnd, OkButtonEndsWithStatusZeroAndNoLaterEventRuns) {
 }
 
 TEST(ProgramEnd, ClosingTheWindowEndsWithStatusZero) {
-    Form1 window;
+    Form1Window window;
     ASSERT_TRUE(window.load());
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));

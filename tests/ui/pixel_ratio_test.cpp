@@ -45,7 +45,7 @@ using PixelRatioTest = WindowTest;
 
 TEST_F(PixelRatioTest, TheWholeWindowKeepsItsDesignPlacesInDeviceIndependentPixels) {
     ASSERT_DOUBLE_EQ(window->devicePixelRatio(), expectedRatio());
-    for (int i = 0; i < Form1::kTiles; ++i)
+    for (int i = 0; i < Form1Window::kTiles; ++i)
         EXPECT_EQ(window->tile(i)->geometry(), QRect(tileOrigin(i), QSize(90, 90))) << i;
     EXPECT_EQ(window->label1()->geometry(), QRect(352, 32, 73, 33));
     EXPECT_EQ(window->control(Control::Picture2)->geometry(), QRect(224, 224, 280, 150));
@@ -61,7 +61,7 @@ TEST_F(PixelRatioTest, AClickReachesTheTileUnderThePointerAndNoneBetweenTiles) {
         bool hits;
     } points[] = {{{45, 45}, true}, {{0, 0}, true}, {{89, 89}, true}, {{0, 89}, true},
                   {{90, 45}, false}, {{45, 90}, false}, {{97, 97}, false}};
-    for (int i = 0; i < Form1::kTiles; ++i) {
+    for (int i = 0; i < Form1Window::kTiles; ++i) {
         for (const auto& p : points) {
             const QPoint at = tileOrigin(i) + p.offset;
             recorder.clicks.clear();

@@ -17,11 +17,11 @@ namespace parvona::ui {
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Form1::Options options;
+        Form1Window::Options options;
         options.driveCRoot = "/nonexistent/drive_c";
         options.reporter = [this](const std::string& text) { reports.push_back(text); };
         options.quit = [this](int status) { quitStatus = status; };
-        window = std::make_unique<Form1>(std::move(options));
+        window = std::make_unique<Form1Window>(std::move(options));
         window->resize(800, 600);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
@@ -35,7 +35,7 @@ protected:
 
     QImage frame() const { return window->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
-    std::unique_ptr<Form1> window;
+    std::unique_ptr<Form1Window> window;
     std::vector<std::string> reports;
     std::optional<int> quitStatus;
 };
@@ -43,8 +43,8 @@ protected:
 // Tile index -> number of Click signals it raised.
 class ClickRecorder {
 public:
-    explicit ClickRecorder(Form1& window) {
-        for (int i = 0; i < Form1::kTiles; ++i)
+    explicit ClickRecorder(Form1Window& window) {
+        for (int i = 0; i < Form1Window::kTiles; ++i)
             QObject::connect(window.tile(i), &Tile::Click, &context_,
                              [this](int index) { clicks.push_back(index); });
     }

@@ -22,7 +22,7 @@ std::vector<Place> designPlaces() {
         {"Label4", "Form1", {592, 48, 177, 25}},     {"Label3", "Form1", {592, 32, 161, 17}},
         {"Label2", "Form1", {592, 16, 177, 17}},     {"Label1", "Form1", {352, 32, 73, 33}},
     };
-    for (int i = 0; i < Form1::kTiles; ++i)
+    for (int i = 0; i < Form1Window::kTiles; ++i)
         places.push_back({QStringLiteral("Image1(%1)").arg(i), "Form1",
                           {64 + 104 * (i % 6), 96 + 104 * (i / 6), 90, 90}});
     return places;
@@ -58,8 +58,8 @@ TEST_F(WindowTest, WindowHasTitleIconAndNoMaximiseButton) {
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
-    Form1 fresh;
-    EXPECT_EQ(fresh.size(), Form1::kRestoredClientSize);
+    Form1Window fresh;
+    EXPECT_EQ(fresh.size(), Form1Window::kRestoredClientSize);
 }
 
 TEST_F(WindowTest, TimersAreOffUntilLoadSwitchesTheClockOn) {
@@ -115,7 +115,7 @@ TEST_F(WindowTest, FirstFrameShowsTwentyFourTileBacksTheClockAndNoPanel) {
     const QImage back = builtinPicture(Builtin::TileBack).toImage().convertToFormat(QImage::Format_RGB32);
     const QImage background =
         builtinPicture(Builtin::Background).toImage().convertToFormat(QImage::Format_RGB32);
-    for (int i = 0; i < Form1::kTiles; ++i) {
+    for (int i = 0; i < Form1Window::kTiles; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(shot.copy(QRect(64 + 104 * (i % 6), 96 + 104 * (i / 6), 90, 90)), back);
     }
@@ -204,7 +204,7 @@ TEST_F(WindowTest, ButtonShowsOnlyOnceItsPanelAndItselfAreVisible) {
         EXPECT_TRUE(window->control(panel)->isVisible());
         EXPECT_TRUE(b->isVisible());
     }
-    Form1 other;
+    Form1Window other;
     other.resize(800, 600);
     other.show();
     other.runtime().setVisible(Control::Picture3, true);
