@@ -10,12 +10,14 @@
 
 namespace parvona::ui {
 
-Tile::Tile(int index, QWidget* parent) : QWidget(parent), index_(index) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-}
+Tile::Tile(int index, QWidget* parent) : QWidget(parent), index_(index) {}
 
 void Tile::setPicture(QPixmap picture) {
     picture_ = std::move(picture);
+    // A picture with clear pixels shows the window beneath them, so the
+    // window paints there first; an opaque one covers the whole tile and
+    // spares that.
+    setAttribute(Qt::WA_OpaquePaintEvent, !picture_.hasAlphaChannel());
     resize(picture_.deviceIndependentSize().toSize());
     update();
 }

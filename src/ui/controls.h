@@ -8,9 +8,11 @@
 
 namespace parvona::ui {
 
-// An element of Image1. It shows its picture at the picture's own size from
-// its top-left corner and takes that size. A disabled tile looks exactly like
-// an enabled one; it only stops raising Click.
+// An element of Image1: a window-less image over the form. It shows its
+// picture at the picture's own size from its top-left corner and takes that
+// size; where the picture is clear, what lies beneath it in the window shows.
+// A disabled tile looks exactly like an enabled one; it only stops raising
+// Click.
 class Tile final : public QWidget {
     Q_OBJECT
 public:
