@@ -9,6 +9,7 @@
 
 #include "builtin_pictures.h"
 #include "form1_window.h"
+#include "window_placement.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -24,7 +25,7 @@ int main(int argc, char* argv[]) {
 
     parvona::ui::Form1Window window;
     if (!window.load()) return window.dispatcher().status().value_or(1);
-    window.showMaximized();
+    parvona::ui::showMaximised(window);
     // While the window manager places the window, paint the labels once off
     // screen: the first frame then finds their fonts loaded and glyphs made.
     for (QLabel* label : window.findChildren<QLabel*>()) {
