@@ -128,8 +128,11 @@ void GameSession::removePicture(int file) { fs::remove(picturePath(file)); }
 
 void GameSession::removePictureFolder() { fs::remove_all(pictureFolder()); }
 
-void GameSession::start(bool windowManager) {
-    server_ = std::make_unique<XServer>(XServer::Options{.windowManager = windowManager, .scratchDir = scratch_});
+void GameSession::start(bool windowManager) { start(windowManager ? WindowManager::Openbox : WindowManager::Absent); }
+
+void GameSession::start(WindowManager manager) {
+    server_ = std::make_unique<XServer>(
+        XServer::Options{.windowManager = manager != WindowManager::Absent, .scratchDir = scratch_, .manager = manager});
     client_ = std::make_unique<XClient>(server_->displayName());
 
     std::vector<std::pair<std::string, std::string>> env = {

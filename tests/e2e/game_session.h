@@ -59,6 +59,8 @@ public:
     // Starts the display and the program, finds the window and waits until the
     // board is drawn. Throws std::runtime_error when any of it fails.
     void start(bool windowManager = true);
+    // The same on a desktop of the given window manager, or of none.
+    void start(WindowManager manager);
 
     Process& program() { return *program_; }
     XClient& x() { return *client_; }

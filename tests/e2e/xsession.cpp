@@ -247,6 +247,15 @@ bool windowManagerRunning(Display* d) {
 
 }  // namespace
 
+const char* windowManagerName(WindowManager manager) {
+    switch (manager) {
+    case WindowManager::Absent: return "none";
+    case WindowManager::Openbox: return "openbox";
+    case WindowManager::Icewm: return "icewm";
+    }
+    return "?";
+}
+
 XServer::XServer(const Options& options) {
     int fds[2];
     if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
@@ -285,19 +294,22 @@ XServer::XServer(const Options& options) {
         throw std::runtime_error("Xvfb did not start (see " + options.scratchDir + "/xvfb.log)");
     displayName_ = ":" + number.substr(0, number.find('\n'));
 
-    if (options.windowManager) {
+    if (options.windowManager && options.manager != WindowManager::Absent) {
+        const std::string name = windowManagerName(options.manager);
+        std::vector<std::string> argv{requireProgram(name.c_str())};
+        if (options.manager == WindowManager::Openbox) argv.emplace_back("--sm-disable");
         windowManager_.emplace(Process::Options{
-            .argv = {requireProgram("openbox"), "--sm-disable"},
+            .argv = argv,
             .env = {{"DISPLAY", displayName_},
                     {"HOME", options.scratchDir},
                     {"XDG_CONFIG_HOME", options.scratchDir + "/config"},
                     {"XDG_CACHE_HOME", options.scratchDir + "/cache"},
                     {"XDG_DATA_HOME", options.scratchDir + "/data"}},
-            .stdoutPath = options.scratchDir + "/openbox.log",
-            .stderrPath = options.scratchDir + "/openbox.err"});
+            .stdoutPath = options.scratchDir + "/" + name + ".log",
+            .stderrPath = options.scratchDir + "/" + name + ".err"});
         XClient client(displayName_);
         if (!waitUntil([&] { return windowManagerRunning(client.display()); }, Ms(20000), Ms(20)))
-            throw std::runtime_error("openbox did not start (see " + options.scratchDir + "/openbox.err)");
+            throw std::runtime_error(name + " did not start (see " + options.scratchDir + "/" + name + ".err)");
     }
 }
 
@@ -453,6 +465,45 @@ void XClient::requestClose(WindowId window) { sendToRoot(display_, window, "_NET
 
 void XClient::activate(WindowId window) { sendToRoot(display_, window, "_NET_ACTIVE_WINDOW", 2, CurrentTime); }
 
+std::vector<std::string> XClient::netWmState(WindowId window) {
+    auto* const old = XSetErrorHandler(ignoreXErrors);
+    std::vector<std::string> names;
+    Atom type = 0;
+    int format = 0;
+    unsigned long n = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display_, window, XInternAtom(display_, "_NET_WM_STATE", False), 0, 64, False, XA_ATOM,
+                           &type, &format, &n, &after, &data) == Success &&
+        data != nullptr && format == 32) {
+        const auto* atoms = reinterpret_cast<const Atom*>(data);
+        for (unsigned long i = 0; i < n; ++i) {
+            char* name = XGetAtomName(display_, atoms[i]);
+            if (name != nullptr) {
+                names.emplace_back(name);
+                XFree(name);
+            }
+        }
+    }
+    if (data != nullptr) XFree(data);
+    XSync(display_, False);
+    XSetErrorHandler(old);
+    return names;
+}
+
+void XClient::requestMaximised(WindowId window, bool maximised) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = window;
+    e.xclient.message_type = XInternAtom(display_, "_NET_WM_STATE", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = maximised ? 1 : 0;  // _NET_WM_STATE_ADD or _REMOVE
+    e.xclient.data.l[1] = static_cast<long>(XInternAtom(display_, "_NET_WM_STATE_MAXIMIZED_VERT", False));
+    e.xclient.data.l[2] = static_cast<long>(XInternAtom(display_, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+    e.xclient.data.l[3] = 2;  // source: a pager
+    XSendEvent(display_, DefaultRootWindow(display_), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XSync(display_, False);
+}
+
 std::optional<WindowId> XClient::activeWindow() {
     return cardinalProperty(display_, DefaultRootWindow(display_), "_NET_ACTIVE_WINDOW");
 }
@@ -478,9 +529,11 @@ Image XClient::region(Rect r) {
 
 Rgb XClient::pixel(Point p) { return region({p.x, p.y, 1, 1}).pixels[0]; }
 
-Image XClient::screenshot() {
+Rect XClient::screenArea() {
     const int screen = DefaultScreen(display_);
-    return region({0, 0, DisplayWidth(display_, screen), DisplayHeight(display_, screen)});
+    return {0, 0, DisplayWidth(display_, screen), DisplayHeight(display_, screen)};
 }
+
+Image XClient::screenshot() { return region(screenArea()); }
 
 }  // namespace parvona::e2e

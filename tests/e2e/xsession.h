@@ -96,15 +96,23 @@ private:
     std::string stderrPath_;
 };
 
-// A private Xvfb display (the server picks a free number), with openbox on it
-// when asked. Ready to use once constructed.
+// The window managers that a test display can run: each one a Debian package.
+enum class WindowManager { Absent, Openbox, Icewm };
+
+// The manager's program name, or "none".
+const char* windowManagerName(WindowManager manager);
+
+// A private Xvfb display (the server picks a free number), with a window
+// manager on it when asked: openbox unless `manager` names another. Ready to
+// use once constructed.
 class XServer {
 public:
     struct Options {
         int width = 1024;
         int height = 768;
-        bool windowManager = true;
-        std::string scratchDir;  // HOME and logs for the server and the manager
+        bool windowManager = true;  // false: none, whatever `manager` says
+        std::string scratchDir;     // HOME and logs for the server and the manager
+        WindowManager manager = WindowManager::Openbox;
     };
 
     explicit XServer(const Options& options);  // throws std::runtime_error
@@ -145,8 +153,15 @@ public:
     void requestClose(WindowId window);
     // Asks the window manager to give the window the focus.
     void activate(WindowId window);
+    // The atoms of the window's _NET_WM_STATE, by name, as its window manager set them.
+    std::vector<std::string> netWmState(WindowId window);
+    // Asks the window manager to maximise the window or to restore it, as a
+    // pager or a double click on the title bar would.
+    void requestMaximised(WindowId window, bool maximised);
     std::optional<WindowId> activeWindow();
 
+    // The whole screen in root coordinates.
+    Rect screenArea();
     Rgb pixel(Point rootPoint);
     Image region(Rect rootRect);
     Image screenshot();

@@ -1,0 +1,146 @@
+// One whole game won with the mouse on each desktop the game is tested on: an
+// X server with no window manager, openbox, and icewm. On each the window
+// must open over the usable screen, so that every tile can be reached; under
+// a window manager it is the manager that maximises it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "game_session.h"
+
+namespace parvona::e2e {
+namespace {
+
+constexpr Ms kRevealTimeout{3000};
+constexpr int kRestoredWidth = 474;
+constexpr int kRestoredHeight = 395;
+
+std::string describe(const Rect& r) {
+    return std::to_string(r.width) + "x" + std::to_string(r.height) + "+" + std::to_string(r.x) + "+" +
+           std::to_string(r.y);
+}
+
+bool has(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+class Desktop : public ::testing::TestWithParam<WindowManager> {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        name_ = std::string(info->test_suite_name()) + "." + info->name();
+        game_ = std::make_unique<GameSession>(name_);
+        game_->install();
+    }
+
+    void TearDown() override {
+        if (HasFailure() && game_) {
+            const std::string shot = game_->saveScreenshot(name_);
+            if (!shot.empty()) std::cout << "screenshot: " << shot << "\n";
+            if (game_->program().pid() > 0) std::cout << "program stderr:\n" << game_->program().stderrText();
+        }
+        game_.reset();
+    }
+
+    GameSession& game() { return *game_; }
+
+    // Reveals one tile and returns the face it shows.
+    int reveal(int tile) {
+        game().clickTile(tile);
+        const int face = game().waitForFace(tile, kRevealTimeout);
+        EXPECT_GE(face, 0) << "tile " << tile << " did not show a face";
+        return face;
+    }
+
+    // Learns the board two tiles at a time, waiting out each turn-back, then
+    // plays every pair it has seen.
+    void winByClicking() {
+        std::array<int, kTiles> face{};
+        std::array<bool, kTiles> matched{};
+        for (int a = 0; a < kTiles; a += 2) {
+            face[static_cast<std::size_t>(a)] = reveal(a);
+            face[static_cast<std::size_t>(a + 1)] = reveal(a + 1);
+            if (HasFailure()) return;
+            if (face[static_cast<std::size_t>(a)] == face[static_cast<std::size_t>(a + 1)]) {
+                matched[static_cast<std::size_t>(a)] = matched[static_cast<std::size_t>(a + 1)] = true;
+                continue;
+            }
+            ASSERT_TRUE(waitUntil(
+                [&] { return game().look(a) == kTurnBackFile && game().look(a + 1) == kTurnBackFile; }, Ms(4000)))
+                << "tiles " << a << " and " << a + 1 << " were not turned back";
+        }
+        for (int i = 0; i < kTiles; ++i)
+            for (int j = i + 1; j < kTiles && !matched[static_cast<std::size_t>(i)]; ++j)
+                if (!matched[static_cast<std::size_t>(j)] &&
+                    face[static_cast<std::size_t>(i)] == face[static_cast<std::size_t>(j)]) {
+                    ASSERT_EQ(reveal(i), face[static_cast<std::size_t>(i)]) << "tile " << i;
+                    ASSERT_EQ(reveal(j), face[static_cast<std::size_t>(j)]) << "tile " << j;
+                    matched[static_cast<std::size_t>(i)] = matched[static_cast<std::size_t>(j)] = true;
+                }
+        ASSERT_TRUE(std::all_of(matched.begin(), matched.end(), [](bool m) { return m; }))
+            << "the board did not hold twelve pairs";
+    }
+
+    std::string name_;
+    std::unique_ptr<GameSession> game_;
+};
+
+TEST_P(Desktop, WholeGameIsWonWithTheMouse) {
+    const WindowManager manager = GetParam();
+    game().start(manager);
+    XClient& x = game().x();
+    const Rect area = x.clientArea(game().window());
+    const Rect screen = x.screenArea();
+    if (manager == WindowManager::Absent) {
+        // Nothing maximises it, so the window covers the screen itself.
+        EXPECT_EQ(describe(area), describe(screen));
+    } else {
+        const auto state = x.netWmState(game().window());
+        EXPECT_TRUE(has(state, "_NET_WM_STATE_MAXIMIZED_VERT") && has(state, "_NET_WM_STATE_MAXIMIZED_HORZ"))
+            << "the window manager did not maximise the window; client area " << describe(area);
+    }
+
+    ASSERT_NO_FATAL_FAILURE(winByClicking());
+    ASSERT_TRUE(waitUntil([&] { return game().panelShown(); }, Ms(3000))) << "no win panel after the twelfth match";
+
+    Point ok = game().onScreen(kOkButtonCentre);
+    // Restored, the window takes its design size, and its OK button lies
+    // inside it. (icewm 3.3 restores no window that was mapped maximised to
+    // the size it asked for, whatever program it belongs to.)
+    if (manager == WindowManager::Openbox) {
+        x.requestMaximised(game().window(), false);
+        Rect restored;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                restored = x.clientArea(game().window());
+                return restored.width == kRestoredWidth && restored.height == kRestoredHeight;
+            },
+            Ms(5000)))
+            << "restored client area " << describe(restored);
+        ok = Point{restored.x, restored.y} + kOkButtonCentre;
+    }
+    x.click(ok);
+    const auto exited = game().program().waitExit(Ms(5000));
+    ASSERT_TRUE(exited.has_value()) << "OK did not end the program";
+    EXPECT_EQ(*exited, 0);
+}
+
+std::string desktopName(const ::testing::TestParamInfo<WindowManager>& param) {
+    switch (param.param) {
+    case WindowManager::Absent: return "NoWindowManager";
+    case WindowManager::Openbox: return "Openbox";
+    case WindowManager::Icewm: return "Icewm";
+    }
+    return "Unknown";
+}
+
+INSTANTIATE_TEST_SUITE_P(On, Desktop,
+                         ::testing::Values(WindowManager::Absent, WindowManager::Openbox, WindowManager::Icewm),
+                         desktopName);
+
+}  // namespace
+}  // namespace parvona::e2e
