@@ -31,9 +31,9 @@ struct FreeReply {
 template <typename T>
 using Reply = std::unique_ptr<T, FreeReply>;
 
-// Replies and errors are taken here, so that a window that has gone (the
-// check window of a window manager that died) is an answer, not a warning
-// in the toolkit's event queue.
+// A property of type `type` in 32-bit units, or nothing. The error of a
+// window that has gone (the check window of a manager that died) comes
+// with the reply and means nothing is set.
 Reply<xcb_get_property_reply_t> property(xcb_connection_t* c, xcb_window_t window, xcb_atom_t name,
                                          xcb_atom_t type, std::uint32_t offset, std::uint32_t length) {
     xcb_generic_error_t* error = nullptr;
