@@ -93,8 +93,15 @@ Point tileProbe(int index) {
     return tileOrigin(index) + Point{45, dy};
 }
 
+// The folder of the tests' scratch folders; PARVONA_E2E_SCRATCH gives another,
+// for the same test run at once against another build.
+std::string scratchRoot() {
+    const char* other = std::getenv("PARVONA_E2E_SCRATCH");
+    return other != nullptr && *other != '\0' ? other : PARVONA_E2E_SCRATCH;
+}
+
 GameSession::GameSession(const std::string& name)
-    : scratch_(std::string(PARVONA_E2E_SCRATCH) + "/" + name), prefix_(scratch_ + "/prefix") {
+    : scratch_(scratchRoot() + "/" + name), prefix_(scratch_ + "/prefix") {
     fs::remove_all(scratch_);
     fs::create_directories(scratch_ + "/home");
     fs::create_directories(scratch_ + "/run");

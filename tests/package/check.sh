@@ -32,7 +32,7 @@ for dep in fonts-liberation2 fonts-dejavu-core libqt6widgets6 libc6; do
 done
 
 root=$(mktemp -d "${TMPDIR:-/tmp}/parvona-deb.XXXXXX")
-trap 'rm -rf "$root"' EXIT
+trap 'rm -rf "$root" "$root.scratch"' EXIT
 step "dpkg-deb -x into $root"
 dpkg-deb -x "$deb" "$root"
 
@@ -57,6 +57,6 @@ step "mandoc -T lint"
 mandoc -T lint "$root/usr/share/man/man6/parvona.6.gz"
 
 step "a whole game won from the unpacked /usr/games/parvona"
-PARVONA_E2E_BUILD_DIR=$debdir PARVONA_E2E_PREFIX=$root/usr \
+PARVONA_E2E_BUILD_DIR=$debdir PARVONA_E2E_PREFIX=$root/usr PARVONA_E2E_SCRATCH=$root.scratch \
     "$testbuild/bin/parvona_e2e_tests" --gtest_filter=Parvona.WholeGameIsWonByMatchingRevealedTilesAndOkEndsTheProgram
 echo "package check: all passed"
