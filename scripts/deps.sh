@@ -8,7 +8,7 @@ declare -A groups=(
     [test]="libgtest-dev libgmock-dev qt6-base-private-dev xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick openbox strace libx11-dev libxtst-dev"
     [fuzz]="clang libclang-rt-14-dev"
     [bench]="libbenchmark-dev xvfb xauth xdotool x11-utils hyperfine openbox libx11-dev libxext-dev libxtst-dev"
-    [package]="dpkg-dev fakeroot file lintian appstream desktop-file-utils mandoc gzip"
+    [package]="dpkg-dev file lintian appstream desktop-file-utils mandoc"
 )
 
 want=()
