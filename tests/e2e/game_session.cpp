@@ -77,6 +77,13 @@ std::string cacheValue(const std::string& buildDir, const std::string& name, con
     return otherwise;
 }
 
+// The folder of the tests' scratch folders; PARVONA_E2E_SCRATCH gives another,
+// for the same test run at once against another build.
+std::string scratchRoot() {
+    const char* other = std::getenv("PARVONA_E2E_SCRATCH");
+    return other != nullptr && *other != '\0' ? other : PARVONA_E2E_SCRATCH;
+}
+
 std::string installedPrefix() {
     const char* prefix = std::getenv("PARVONA_E2E_PREFIX");
     return prefix != nullptr ? prefix : "";
@@ -91,13 +98,6 @@ Point tileProbe(int index) {
     const int row = index / 6;
     const int dy = row == 1 ? 10 : row == 2 ? 82 : 45;
     return tileOrigin(index) + Point{45, dy};
-}
-
-// The folder of the tests' scratch folders; PARVONA_E2E_SCRATCH gives another,
-// for the same test run at once against another build.
-std::string scratchRoot() {
-    const char* other = std::getenv("PARVONA_E2E_SCRATCH");
-    return other != nullptr && *other != '\0' ? other : PARVONA_E2E_SCRATCH;
 }
 
 GameSession::GameSession(const std::string& name)
