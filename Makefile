@@ -5,7 +5,7 @@ JOBS     ?= $(shell nproc)
 CMAKE    ?= cmake
 BENCH    ?= build-bench
 
-.PHONY: all deps play build test test-sanitize bench fuzz install clean pictures
+.PHONY: all deps play build test test-sanitize bench fuzz install clean pictures deb
 
 all: build
 
@@ -56,5 +56,19 @@ bench:
 	$(BENCH)/bin/parvona_bench_whole --parvona $(BENCH)/bin/parvona --floor $(BENCH)/bin/parvona_floor \
 		--gbench $(BENCH)/game_bench.json --gbench $(BENCH)/picture_bench.json --logs $(BENCH)
 
+# The Debian package, in Release with Debian's hardening flags, laid out as
+# Debian's policy asks of games; the one .deb is left in $(DEB).
+DEB ?= build-deb
+deb: export DEB_BUILD_MAINT_OPTIONS = hardening=+all
+deb:
+	@bash scripts/deps.sh build package
+	rm -f $(DEB)/parvona_*.deb
+	$(CMAKE) -S . -B $(DEB) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DPARVONA_BENCH=OFF \
+		-DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games -DPARVONA_DATADIR=share/games/parvona \
+		-DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
+		-DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)"
+	$(CMAKE) --build $(DEB) -j $(JOBS)
+	cd $(DEB) && cpack -G DEB
+
 clean:
-	rm -rf $(BUILD) $(ASAN) build-bench build-fuzz
+	rm -rf $(BUILD) $(ASAN) build-bench build-fuzz $(DEB)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a make target needs and the machine lacks.
-# Usage: scripts/deps.sh GROUP...   (groups: build, test, fuzz, bench)
+# Usage: scripts/deps.sh GROUP...   (groups: build, test, fuzz, bench, package)
 set -euo pipefail
 
 declare -A groups=(
@@ -8,6 +8,7 @@ declare -A groups=(
     [test]="libgtest-dev libgmock-dev qt6-base-private-dev xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick openbox icewm strace libx11-dev libxtst-dev"
     [fuzz]="clang libclang-rt-14-dev"
     [bench]="libbenchmark-dev xvfb xauth xdotool x11-utils hyperfine openbox libx11-dev libxext-dev libxtst-dev"
+    [package]="dpkg-dev file lintian appstream desktop-file-utils mandoc"
 )
 
 want=()

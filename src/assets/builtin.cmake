@@ -53,5 +53,5 @@ install(FILES ${parvona_folder_sources} DESTINATION ${PARVONA_DATA_SUBDIR}/drive
 foreach(size IN LISTS PARVONA_ICON_SIZES)
     install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/builtin/icons/parvona-${size}.png
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
-        RENAME parvona.png)
+        RENAME org.example.Parvona.png)
 endforeach()

@@ -7,6 +7,7 @@
 #include "basic.h"
 
 #include <cerrno>
+#include <filesystem>
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -116,13 +117,47 @@ std::vector<std::uint8_t> readWhole(std::string_view gamePath, const std::string
 
 }  // namespace
 
-std::string driveCRootFor(const std::string& binDir) { return binDir + "/../share/parvona/drive_c"; }
+std::optional<std::string> programFolder() {
+#ifdef __linux__
+    // The kernel's own record of the program's file, byte for byte: the
+    // toolkit's idea of it is text, and is lost to a folder name in another
+    // encoding. A path too long to give back is an error, not a shorter path.
+    std::string buf(1024, '\0');
+    for (;;) {
+        const ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size());
+        if (n < 0) return std::nullopt;
+        if (static_cast<std::size_t>(n) < buf.size()) {
+            buf.resize(static_cast<std::size_t>(n));
+            break;
+        }
+        if (buf.size() >= (1U << 20)) return std::nullopt;
+        buf.resize(buf.size() * 2);
+    }
+    const std::size_t slash = buf.rfind('/');
+    if (buf.empty() || buf.front() != '/' || slash == std::string::npos) return std::nullopt;
+    return slash == 0 ? std::string("/") : buf.substr(0, slash);
+#else
+    return std::nullopt;
+#endif
+}
+
+std::string driveCRootFor(const std::string& binDir) {
+#ifndef PARVONA_DATA_FROM_BINDIR
+#error "PARVONA_DATA_FROM_BINDIR: the data folder as seen from the program's folder, set by CMake"
+#endif
+    const std::filesystem::path root =
+        std::filesystem::path(binDir) / PARVONA_DATA_FROM_BINDIR / "drive_c";
+    return root.lexically_normal().string();
+}
 
 std::string hostPath(std::string_view gamePath, const std::string& driveCRoot) {
 #ifdef _WIN32
     (void)driveCRoot;
     return std::string(gamePath);
 #else
+    if (driveCRoot.empty())
+        throw RuntimeError(ErrorNumber::FileNotFound, errorText(ErrorNumber::FileNotFound), std::string(gamePath),
+                           kNoProgramFolder);
     // Only paths on c: have a place here, and none may climb out of it.
     const bool onDriveC = gamePath.size() > 3 && (gamePath[0] == 'c' || gamePath[0] == 'C') &&
                           gamePath[1] == ':' && gamePath[2] == '\\';

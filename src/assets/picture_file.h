@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -24,13 +25,23 @@ inline constexpr std::size_t kMaxDecodedBytes = 16U * 1024U * 1024U;
 // No file larger than this is read at all.
 inline constexpr std::size_t kMaxFileBytes = 16U * 1024U * 1024U;
 
-// The folder that stands for the drive c: beside a program in `binDir`:
-// binDir/../share/parvona/drive_c.
+// The folder that holds the running program, as the bytes of its path: a
+// folder name need not be valid text. Empty when the system does not say.
+std::optional<std::string> programFolder();
+
+// The folder that stands for the drive c: of a program in `binDir`: the data
+// folder chosen when the program was configured, reached from `binDir` by
+// the path fixed then, plus drive_c.
 std::string driveCRootFor(const std::string& binDir);
+
+// What a report gives in place of the host path when the program's own
+// folder, and with it the picture folder, could not be found.
+inline constexpr const char* kNoProgramFolder = "the program's own folder could not be found";
 
 // The host file for a path as the game names it. On Windows the path is used
 // as it stands; elsewhere "c:\" is `driveCRoot`, backslashes become slashes
-// and names are matched exactly.
+// and names are matched exactly. An empty `driveCRoot` means the picture
+// folder could not be found, and every path raises FileNotFound saying so.
 std::string hostPath(std::string_view gamePath, const std::string& driveCRoot);
 
 // Decodes a complete GIF picture (its first frame over the logical screen).

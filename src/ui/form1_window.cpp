@@ -4,7 +4,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDir>
+#include <QFile>
 #include <QMessageBox>
 #include <QPainter>
 
@@ -31,10 +31,16 @@ constexpr int kCreditFontPixels = 11;
 
 QPoint tileOrigin(int index) { return {64 + 104 * (index % 6), 96 + 104 * (index / 6)}; }
 
+// Kept as bytes from end to end: the folder's name may not be valid text.
+// The toolkit's answer serves only where the system keeps no record of the
+// program's file. Empty when neither knows, which the first picture reports.
 std::string besideProgram() {
-    return QDir::cleanPath(QString::fromStdString(assets::driveCRootFor(
-                               QCoreApplication::applicationDirPath().toStdString())))
-        .toStdString();
+    std::optional<std::string> folder = assets::programFolder();
+    if (!folder) {
+        const QString dir = QCoreApplication::applicationDirPath();
+        if (!dir.isEmpty()) folder = QFile::encodeName(dir).toStdString();
+    }
+    return folder ? assets::driveCRootFor(*folder) : std::string();
 }
 
 }  // namespace

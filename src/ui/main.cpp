@@ -20,7 +20,7 @@ int main(int argc, char* argv[]) {
     const parvona::ui::BuiltinPrefetch pictures;
     QApplication::setApplicationName(QStringLiteral("parvona"));
     QApplication::setApplicationDisplayName(QStringLiteral("Parvona"));
-    QApplication::setDesktopFileName(QStringLiteral("parvona"));
+    QApplication::setDesktopFileName(QStringLiteral("org.example.Parvona"));
     QApplication::setWindowIcon(parvona::ui::builtinIcon());
 
     parvona::ui::Form1Window window;

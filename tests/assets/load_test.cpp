@@ -255,10 +255,36 @@ TEST_F(PictureFolder, FileReplacedOnDiskShowsItsNewContentAtTheNextLoad) {
 
 // ---- Where a game path lies ----
 
-constexpr const char* kRoot = "/opt/parvona/bin/../share/parvona/drive_c";
+constexpr const char* kRoot = "/opt/parvona/share/parvona/drive_c";
 
-TEST(HostPath, DriveCLiesBesideTheProgram) {
-    EXPECT_EQ(driveCRootFor("/opt/parvona/bin"), kRoot);
+// A folder named in Latin-1 ("\xe9" is e acute) is not valid UTF-8, and
+// must reach the file system byte for byte.
+TEST(HostPath, DriveCIsReachedFromTheProgramFolderKeepingItsBytes) {
+    const std::string folder = "/opt/caf\xe9/bin";
+    const std::string root = driveCRootFor(folder);
+    const std::string above = "/opt/caf\xe9/";
+    EXPECT_EQ(root.substr(0, above.size()), above) << root;
+    EXPECT_TRUE(root.ends_with("/drive_c")) << root;
+    EXPECT_EQ(root.find("/./"), std::string::npos) << root;
+    EXPECT_EQ(root.find("/../"), std::string::npos) << root;
+    EXPECT_EQ(hostPath("c:\\parvona\\a.gif", root), root + "/parvona/a.gif");
+}
+
+TEST(HostPath, AnUnknownProgramFolderIsReportedAtTheFirstPicture) {
+    try {
+        hostPath("c:\\parvona\\a.gif", "");
+        FAIL() << "mapped without a picture folder";
+    } catch (const RuntimeError& e) {
+        EXPECT_EQ(e.number(), ErrorNumber::FileNotFound);
+        EXPECT_EQ(e.file(), "c:\\parvona\\a.gif");
+        EXPECT_EQ(e.hostPath(), kNoProgramFolder);
+    }
+}
+
+TEST(HostPath, TheProgramFolderIsTheOneHoldingTheRunningProgram) {
+    const std::optional<std::string> folder = programFolder();
+    ASSERT_TRUE(folder.has_value());
+    EXPECT_TRUE(std::filesystem::is_regular_file(*folder + "/parvona_asset_tests")) << *folder;
 }
 
 struct PathCase {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <sys/file.h>
 #include <unistd.h>
@@ -63,6 +64,31 @@ private:
     int fd_;
 };
 
+// A value of the build's CMake cache, or `otherwise` if it has none.
+std::string cacheValue(const std::string& buildDir, const std::string& name, const std::string& otherwise) {
+    std::ifstream cache(buildDir + "/CMakeCache.txt");
+    for (std::string line; std::getline(cache, line);) {
+        const auto colon = line.find(':');
+        const auto equals = line.find('=');
+        if (colon != std::string::npos && equals != std::string::npos && colon < equals &&
+            line.compare(0, colon, name) == 0 && colon == name.size())
+            return line.substr(equals + 1);
+    }
+    return otherwise;
+}
+
+// The folder of the tests' scratch folders; PARVONA_E2E_SCRATCH gives another,
+// for the same test run at once against another build.
+std::string scratchRoot() {
+    const char* other = std::getenv("PARVONA_E2E_SCRATCH");
+    return other != nullptr && *other != '\0' ? other : PARVONA_E2E_SCRATCH;
+}
+
+std::string installedPrefix() {
+    const char* prefix = std::getenv("PARVONA_E2E_PREFIX");
+    return prefix != nullptr ? prefix : "";
+}
+
 }  // namespace
 
 Point tileOrigin(int index) { return {64 + 104 * (index % 6), 96 + 104 * (index / 6)}; }
@@ -75,7 +101,7 @@ Point tileProbe(int index) {
 }
 
 GameSession::GameSession(const std::string& name)
-    : scratch_(std::string(PARVONA_E2E_SCRATCH) + "/" + name), prefix_(scratch_ + "/prefix") {
+    : scratch_(scratchRoot() + "/" + name), prefix_(scratch_ + "/prefix") {
     fs::remove_all(scratch_);
     fs::create_directories(scratch_ + "/home");
     fs::create_directories(scratch_ + "/run");
@@ -98,7 +124,9 @@ std::string GameSession::buildDir() {
 }
 
 void GameSession::install() {
-    {
+    if (const std::string installed = installedPrefix(); !installed.empty()) {
+        prefix_ = installed;
+    } else {
         FileLock lock(buildDir() + "/e2e-install.lock");
         Process cmake({.argv = {PARVONA_E2E_CMAKE, "--install", buildDir(), "--prefix", prefix_},
                        .env = {},
@@ -108,7 +136,7 @@ void GameSession::install() {
         if (status != 0)
             throw std::runtime_error("cmake --install failed: " + cmake.stderrText());
     }
-    if (!fs::exists(prefix_ + "/bin/parvona")) throw std::runtime_error("no bin/parvona after cmake --install");
+    if (!fs::exists(programPath())) throw std::runtime_error("no program at " + programPath() + " after install");
     // The shipped pictures are replaced by ones whose pixels tell them apart.
     fs::remove_all(pictureFolder());
     fs::create_directories(pictureFolder());
@@ -116,7 +144,13 @@ void GameSession::install() {
         writeFile(picturePath(f), solidGif(kTileSize, kTileSize, pictureColour(f)));
 }
 
-std::string GameSession::pictureFolder() const { return prefix_ + "/share/parvona/drive_c/parvona"; }
+std::string GameSession::programPath() const {
+    return prefix_ + "/" + cacheValue(buildDir(), "CMAKE_INSTALL_BINDIR", "bin") + "/parvona";
+}
+
+std::string GameSession::pictureFolder() const {
+    return prefix_ + "/" + cacheValue(buildDir(), "PARVONA_DATADIR", "share/parvona") + "/drive_c/parvona";
+}
 
 std::string GameSession::picturePath(int file) const {
     return pictureFolder() + "/" + kPictureFiles.at(static_cast<std::size_t>(file)) + ".gif";
@@ -149,7 +183,7 @@ void GameSession::start(WindowManager manager) {
     // every clean exit into a leak report and a failing status.
     if (std::getenv("ASAN_OPTIONS") == nullptr) env.emplace_back("ASAN_OPTIONS", "detect_leaks=0");
     std::vector<std::string> argv = launcher_;
-    argv.push_back(prefix_ + "/bin/parvona");
+    argv.push_back(programPath());
     program_ = std::make_unique<Process>(Process::Options{.argv = argv,
                                                           .env = env,
                                                           .stdoutPath = scratch_ + "/parvona.out",

@@ -45,8 +45,16 @@ public:
     // the environment variable PARVONA_E2E_BUILD_DIR.
     static std::string buildDir();
     // Installs the built program into the scratch prefix with `cmake --install`
-    // and fills its picture folder with the test pictures.
+    // and fills its picture folder with the test pictures. With the environment
+    // variable PARVONA_E2E_PREFIX set, the tree installed there (an unpacked
+    // package, say) is played instead, and only its pictures are replaced.
     void install();
+    // The scratch prefix's own name, for a test of unusual install folders
+    // (its bytes are used as they stand). Set before install().
+    void setPrefixName(const std::string& name) { prefix_ = scratch_ + "/" + name; }
+    // The program and the picture folder where the build installs them, in
+    // the layout of its configuration (CMAKE_INSTALL_BINDIR, PARVONA_DATADIR).
+    std::string programPath() const;
     std::string pictureFolder() const;
     std::string picturePath(int file) const;
     static Rgb pictureColour(int file);

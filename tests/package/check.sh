@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Checks the Debian package that `make deb` left: one file of the expected
+# name, lintian-clean, its metainfo, desktop entry and manual valid, laid out
+# as Debian's policy for games asks, and a whole game won from the program
+# unpacked from it.
+# Usage: tests/package/check.sh DEB_BUILD_DIR TEST_BUILD_DIR
+set -euo pipefail
+debdir=$(realpath "$1")
+testbuild=$(realpath "$2")
+
+fail() { echo "package check: $*" >&2; exit 1; }
+step() { echo "== $*"; }
+
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$debdir/CMakeCache.txt")
+arch=$(dpkg --print-architecture)
+shopt -s nullglob
+debs=("$debdir"/*.deb)
+[[ ${#debs[@]} -eq 1 ]] || fail "expected one .deb in $debdir, found ${#debs[@]}"
+deb=${debs[0]}
+[[ $(basename "$deb") == "parvona_${version}_${arch}.deb" ]] || fail "unexpected name $(basename "$deb")"
+
+step "lintian $(basename "$deb")"
+lintian --fail-on error,warning --tag-display-limit 0 "$deb"
+
+step "control fields"
+control=$(dpkg-deb -f "$deb")
+grep -qx 'Section: games' <<<"$control" || fail "section is not games"
+grep -qx 'Priority: optional' <<<"$control" || fail "priority is not optional"
+grep -qx 'Maintainer: Parvona developers <parvona@example.org>' <<<"$control" || fail "wrong maintainer"
+for dep in fonts-liberation2 fonts-dejavu-core libqt6widgets6 libc6; do
+    grep -q "^Depends:.*\b$dep\b" <<<"$control" || fail "Depends lacks $dep"
+done
+
+root=$(mktemp -d "${TMPDIR:-/tmp}/parvona-deb.XXXXXX")
+trap 'rm -rf "$root" "$root.scratch"' EXIT
+step "dpkg-deb -x into $root"
+dpkg-deb -x "$deb" "$root"
+
+step "layout"
+[[ -x $root/usr/games/parvona ]] || fail "no /usr/games/parvona"
+for name in a b c d e f 8 9 10 11 12 13 back_m; do
+    [[ -f $root/usr/share/games/parvona/drive_c/parvona/$name.gif ]] || fail "no picture $name.gif"
+done
+for f in usr/share/applications/org.example.Parvona.desktop \
+    usr/share/metainfo/org.example.Parvona.metainfo.xml \
+    usr/share/icons/hicolor/{32x32,64x64,128x128}/apps/org.example.Parvona.png \
+    usr/share/man/man6/parvona.6.gz usr/share/doc/parvona/copyright usr/share/doc/parvona/changelog.gz; do
+    [[ -f $root/$f ]] || fail "no /$f"
+done
+
+step "appstreamcli validate --no-net --pedantic"
+appstreamcli validate --no-net --pedantic "$root/usr/share/metainfo/org.example.Parvona.metainfo.xml"
+appstreamcli validate-tree --no-net --pedantic "$root"
+step "desktop-file-validate"
+desktop-file-validate "$root/usr/share/applications/org.example.Parvona.desktop"
+step "mandoc -T lint"
+mandoc -T lint "$root/usr/share/man/man6/parvona.6.gz"
+
+step "a whole game won from the unpacked /usr/games/parvona"
+PARVONA_E2E_BUILD_DIR=$debdir PARVONA_E2E_PREFIX=$root/usr PARVONA_E2E_SCRATCH=$root.scratch \
+    "$testbuild/bin/parvona_e2e_tests" --gtest_filter=Parvona.WholeGameIsWonByMatchingRevealedTilesAndOkEndsTheProgram
+echo "package check: all passed"
