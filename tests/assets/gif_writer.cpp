@@ -124,7 +124,7 @@ Bytes packCodes(int minCodeSize, const std::vector<std::pair<int, int>>& codes) 
     return asSubBlocks(minCodeSize, out.finish());
 }
 
-Bytes writeGif(const GifSpec& gif) {
+Bytes writeGif(const GifLayout& gif) {
     Bytes b;
     for (const char c : std::string_view(gif.gif87a ? "GIF87a" : "GIF89a")) b.push_back(static_cast<std::uint8_t>(c));
     put16(b, gif.screenWidth);
@@ -174,7 +174,7 @@ std::vector<std::uint32_t> greyPalette(int colours) {
 }
 
 Bytes gifAround(int width, int height, int colours, const Bytes& imageData) {
-    GifSpec gif;
+    GifLayout gif;
     gif.screenWidth = width;
     gif.screenHeight = height;
     gif.globalPalette = greyPalette(colours);

@@ -33,7 +33,7 @@ void writeFile(const fs::path& p, const Bytes& b) {
 
 // A picture of w x h in one colour of a two-colour grey palette.
 Bytes solid(int w, int h, std::uint8_t index) {
-    testing::GifSpec s;
+    testing::GifLayout s;
     s.screenWidth = w;
     s.screenHeight = h;
     s.globalPalette = testing::greyPalette(2);
@@ -60,7 +60,7 @@ protected:
 };
 
 TEST_F(PictureFolder, GoodFileLoadsWithItsPixels) {
-    auto gif = testing::GifSpec{};
+    auto gif = testing::GifLayout{};
     gif.screenWidth = 90;
     gif.screenHeight = 90;
     gif.globalPalette = testing::greyPalette(16);
