@@ -1,7 +1,5 @@
 // The pictures that the window carries built in: background, tile back, the
-// two panels, the OK button and the icon. They come from the program's Qt
-// resources; a build without them gets plain painted stand-ins of the same
-// sizes, so that the window still lays out and plays.
+// two panels, the OK button and the icon, from the program's Qt resources.
 #pragma once
 
 #include <QIcon>
