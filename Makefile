@@ -5,7 +5,7 @@ JOBS     ?= $(shell nproc)
 CMAKE    ?= cmake
 BENCH    ?= build-bench
 
-.PHONY: all deps play build test test-sanitize bench fuzz install clean pictures
+.PHONY: all play build test test-sanitize bench fuzz clean pictures
 
 all: build
 
