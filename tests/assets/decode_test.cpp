@@ -1,6 +1,6 @@
 // The GIF decoder: the pictures it must show right and the bytes it must refuse.
 #include "basic.h"
-#include "gif_writer.h"
+#include "gif_layout.h"
 #include "picture_file.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Reading a picture file from the folder: what the folder may hold instead of
 // a good picture, and where a game path lies on this system.
 #include "basic.h"
-#include "gif_writer.h"
+#include "gif_layout.h"
 #include "picture_file.h"
 
 #include <gtest/gtest.h>

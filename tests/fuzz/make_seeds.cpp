@@ -1,6 +1,6 @@
 // Writes a few small GIFs, each taking another path through the decoder, as
 // the fuzzer's first inputs.
-#include "gif_writer.h"
+#include "gif_layout.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,5 +1,5 @@
-// GIF writing for the tests; see gif_writer.h.
-#include "gif_writer.h"
+// GIF writing for the tests; see gif_layout.h.
+#include "gif_layout.h"
 
 #include <algorithm>
 #include <stdexcept>
