@@ -174,10 +174,14 @@ std::vector<std::uint32_t> greyPalette(int colours) {
 }
 
 Bytes gifAround(int width, int height, int colours, const Bytes& imageData) {
+    return gifAround(width, height, greyPalette(colours), imageData);
+}
+
+Bytes gifAround(int width, int height, const std::vector<std::uint32_t>& palette, const Bytes& imageData) {
     GifLayout gif;
     gif.screenWidth = width;
     gif.screenHeight = height;
-    gif.globalPalette = greyPalette(colours);
+    gif.globalPalette = palette;
     Bytes b = writeGif(gif);  // header, palette and trailer
     b.pop_back();
     b.push_back(0x2C);

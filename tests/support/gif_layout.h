@@ -49,8 +49,9 @@ Bytes lzwImageData(const std::vector<std::uint8_t>& indices, int minCodeSize, bo
 Bytes packCodes(int minCodeSize, const std::vector<std::pair<int, int>>& codes);
 
 // A one-frame file around raw image data: screen = frame = w x h, global
-// palette of `colours` grey levels (a power of two).
+// palette of `colours` grey levels (a power of two), or the palette given.
 Bytes gifAround(int width, int height, int colours, const Bytes& imageData);
+Bytes gifAround(int width, int height, const std::vector<std::uint32_t>& palette, const Bytes& imageData);
 
 // A w x h frame filled with a pattern that uses every one of `colours`.
 std::vector<std::uint8_t> pattern(int width, int height, int colours);
