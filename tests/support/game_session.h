@@ -60,6 +60,8 @@ public:
     // board is drawn. Throws std::runtime_error when any of it fails.
     void start(bool windowManager = true);
 
+    // Whether start() got as far as starting the program.
+    bool started() const { return program_ != nullptr; }
     Process& program() { return *program_; }
     XClient& x() { return *client_; }
     WindowId window() const { return window_; }
