@@ -117,6 +117,14 @@ QPixmap builtinPicture(Builtin which) {
     return QPixmap(base + ext);
 }
 
+bool prefetched(Builtin which) {
+    Decoded* p = decoded;
+    if (p == nullptr || (qGuiApp && qGuiApp->devicePixelRatio() > 1.0)) return false;
+    const auto k = static_cast<std::size_t>(which);
+    if (k == kBackground) joinBackground(*p);
+    return p->pixmaps[k].has_value() || !p->images[k].isNull();
+}
+
 QIcon builtinIcon() {
     if (decoded != nullptr && decoded->icon) return *decoded->icon;
     QIcon icon;

@@ -14,6 +14,11 @@ enum class Builtin { Background, TileBack, Win, Lose, Ok };
 QPixmap builtinPicture(Builtin which);
 QIcon builtinIcon();
 
+// Whether builtinPicture(which) gives what the prefetch below decoded, rather
+// than a picture read on the spot: false without a prefetch, for a resource
+// it could not decode, and on a high-density screen.
+bool prefetched(Builtin which);
+
 // Decodes the built-in pictures once, for the two functions above to share:
 // the GIFs at once, the JPEG background on a worker thread that its first
 // use waits for. To be made once the application object exists and gone
