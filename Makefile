@@ -5,7 +5,7 @@ JOBS     ?= $(shell nproc)
 CMAKE    ?= cmake
 BENCH    ?= build-bench
 
-.PHONY: all deps play build test test-sanitize bench fuzz install clean pictures deb
+.PHONY: all play build test test-sanitize bench fuzz clean pictures deb
 
 all: build
 
@@ -29,11 +29,15 @@ test-sanitize:
 	$(CMAKE) --build $(ASAN) -j $(JOBS)
 	cd $(ASAN) && ctest --output-on-failure -j $(JOBS) --timeout 900 -LE slow
 
-# The GIF decoder under libFuzzer for a bounded time (FUZZ_SECONDS).
+# The GIF decoder under libFuzzer with the sanitizers for a bounded time
+# (FUZZ_SECONDS).
 FUZZ         ?= build-fuzz
 FUZZ_SECONDS ?= 60
 fuzz:
 	@bash scripts/deps.sh fuzz
+	$(CMAKE) -S . -B $(FUZZ) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPARVONA_FUZZ=ON \
+		-DPARVONA_SANITIZE=ON -DPARVONA_GUI=OFF -DPARVONA_BENCH=OFF -DBUILD_TESTING=OFF
+	$(CMAKE) --build $(FUZZ) -j $(JOBS) --target parvona_gif_fuzzer parvona_fuzz_seeds
 	bash tests/fuzz/run.sh $(FUZZ) $(FUZZ_SECONDS)
 
 # Redraws the pictures that the source tree carries (commit the result).

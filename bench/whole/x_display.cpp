@@ -6,11 +6,8 @@
 #include <X11/extensions/XShm.h>
 #include <X11/extensions/XTest.h>
 #include <dirent.h>
-#include <fcntl.h>
-#include <signal.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
-#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -18,11 +15,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-
-extern char** environ;
 
 namespace parvona::bench {
 
@@ -62,63 +58,26 @@ int onXError(Display*, XErrorEvent*) {
     return 0;
 }
 
-std::vector<char*> cStrings(std::vector<std::string>& strings) {
-    std::vector<char*> out;
-    for (auto& s : strings) out.push_back(s.data());
-    out.push_back(nullptr);
-    return out;
-}
-
 }  // namespace
 
-Child::Child(const std::string& program, const std::vector<std::string>& args,
-             const std::vector<std::string>& env, const std::string& logPath) {
-    std::vector<std::string> argv{program};
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<std::string> envp = env;
-    auto argvC = cStrings(argv);
-    auto envC = cStrings(envp);
-    startMs_ = nowMs();
-    pid_ = fork();
-    if (pid_ < 0) throw std::runtime_error("fork failed");
-    if (pid_ == 0) {
-        const int log = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int null = open("/dev/null", O_RDONLY);
-        if (null >= 0) dup2(null, 0);
-        if (log >= 0) {
-            dup2(log, 1);
-            dup2(log, 2);
-        }
-        execve(program.c_str(), argvC.data(), envC.data());
-        _exit(127);
-    }
+Child::Child(const std::string& program, const std::string& displayName, const std::string& logPath)
+    : startMs_(nowMs()),
+      process_(e2e::Process::Options{.argv = {program},
+                                     .env = {{"DISPLAY", displayName},
+                                             {"QT_QPA_PLATFORM", "xcb"},
+                                             {"WAYLAND_DISPLAY", ""}},
+                                     .stdoutPath = "/dev/null",
+                                     .stderrPath = logPath}) {}
+
+XDisplay::Scratch::Scratch() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "parvona-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a scratch directory");
+    path = pattern;
 }
 
-Child::~Child() { stop(); }
-
-bool Child::running() {
-    if (pid_ < 0) return false;
-    int status = 0;
-    if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        pid_ = -1;
-        return false;
-    }
-    return true;
-}
-
-void Child::stop() {
-    if (pid_ < 0) return;
-    kill(pid_, SIGTERM);
-    for (int i = 0; i < 200; ++i) {
-        if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
-            pid_ = -1;
-            return;
-        }
-        sleepMs(5);
-    }
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
+XDisplay::Scratch::~Scratch() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
 }
 
 struct XDisplay::Shm {
@@ -128,71 +87,16 @@ struct XDisplay::Shm {
     int height = 0;
 };
 
-XDisplay::XDisplay(int width, int height, bool windowManager) {
-    int fds[2];
-    if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
-    serverPid_ = fork();
-    if (serverPid_ < 0) throw std::runtime_error("fork failed");
-    if (serverPid_ == 0) {
-        close(fds[0]);
-        const int null = open("/dev/null", O_RDWR);
-        dup2(null, 0);
-        dup2(null, 1);
-        dup2(null, 2);
-        const std::string fd = std::to_string(fds[1]);
-        const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
-               "tcp", "-noreset", "-br", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
-    std::string text;
-    char c = 0;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') text += c;
-    close(fds[0]);
-    if (text.empty()) throw std::runtime_error("Xvfb did not start (is the package xvfb installed?)");
-    number_ = std::stoi(text);
+XDisplay::XDisplay(int width, int height, bool windowManager)
+    : server_({.width = width, .height = height, .windowManager = windowManager, .scratchDir = scratch_.path}),
+      client_(server_.displayName()),
+      dpy_(client_.display()) {
     XSetErrorHandler(onXError);
-    dpy_ = XOpenDisplay(name().c_str());
-    if (dpy_ == nullptr) throw std::runtime_error("cannot open display " + name());
     int major = 0;
     int minor = 0;
     Bool pixmaps = False;
     if (!XShmQueryVersion(dpy_, &major, &minor, &pixmaps)) throw std::runtime_error("no MIT-SHM");
-    int event = 0;
-    int error = 0;
-    if (!XTestQueryExtension(dpy_, &event, &error, &major, &minor)) throw std::runtime_error("no XTEST");
     pidAtom_ = XInternAtom(dpy_, "_NET_WM_PID", False);
-    if (windowManager) startWindowManager();
-}
-
-void XDisplay::startWindowManager() {
-    wmPid_ = fork();
-    if (wmPid_ < 0) throw std::runtime_error("fork failed");
-    if (wmPid_ == 0) {
-        const int null = open("/dev/null", O_RDWR);
-        dup2(null, 0);
-        dup2(null, 1);
-        dup2(null, 2);
-        setenv("DISPLAY", name().c_str(), 1);
-        execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    const Atom check = XInternAtom(dpy_, "_NET_SUPPORTING_WM_CHECK", False);
-    for (int i = 0; i < 1000; ++i) {
-        Atom type = 0;
-        int format = 0;
-        unsigned long items = 0;
-        unsigned long after = 0;
-        unsigned char* data = nullptr;
-        const bool ready = XGetWindowProperty(dpy_, DefaultRootWindow(dpy_), check, 0, 1, False, XA_WINDOW, &type,
-                                              &format, &items, &after, &data) == Success &&
-                           items == 1;
-        if (data != nullptr) XFree(data);
-        if (ready) return;
-        sleepMs(10);
-    }
-    throw std::runtime_error("openbox did not start (is the package openbox installed?)");
 }
 
 XDisplay::~XDisplay() {
@@ -201,29 +105,10 @@ XDisplay::~XDisplay() {
         XDestroyImage(shm->image);
         shmdt(shm->info.shmaddr);
     }
-    if (dpy_ != nullptr) XCloseDisplay(dpy_);
-    if (wmPid_ > 0) {
-        kill(wmPid_, SIGTERM);
-        waitpid(wmPid_, nullptr, 0);
-    }
-    if (serverPid_ > 0) {
-        kill(serverPid_, SIGTERM);
-        waitpid(serverPid_, nullptr, 0);
-    }
 }
 
 std::unique_ptr<Child> XDisplay::launch(const std::string& program, const std::string& logPath) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e) {
-        const std::string entry = *e;
-        if (entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("QT_QPA_PLATFORM=", 0) == 0 ||
-            entry.rfind("WAYLAND_DISPLAY=", 0) == 0)
-            continue;
-        env.push_back(entry);
-    }
-    env.push_back("DISPLAY=" + name());
-    env.push_back("QT_QPA_PLATFORM=xcb");
-    return std::make_unique<Child>(program, std::vector<std::string>{}, env, logPath);
+    return std::make_unique<Child>(program, name(), logPath);
 }
 
 unsigned long XDisplay::findWindow(pid_t pid, int minWidth, int minHeight) {

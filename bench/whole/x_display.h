@@ -1,6 +1,7 @@
-// A private X display for measuring whole programs: its own Xvfb, programs
-// launched on it, their windows found, the screen read with MIT-SHM and the
-// mouse driven with XTest. Timings are CLOCK_MONOTONIC milliseconds.
+// A private X display for measuring whole programs: the tests' X session
+// (its own Xvfb, openbox, child processes) with what measuring needs on top:
+// programs' windows found by size, the screen read with MIT-SHM and clicks
+// timed as they are sent. Timings are CLOCK_MONOTONIC milliseconds.
 #pragma once
 
 #include <sys/types.h>
@@ -10,7 +11,7 @@
 #include <string>
 #include <vector>
 
-using Display = struct _XDisplay;
+#include "xsession.h"
 
 namespace parvona::bench {
 
@@ -33,22 +34,19 @@ struct Pixels {
     Pixels crop(const Rect& r) const;
 };
 
-// A child process that this driver started. Killed and reaped on destruction.
+// A program that this driver started, with the time it was started. Killed
+// and reaped on destruction.
 class Child {
 public:
-    Child(const std::string& program, const std::vector<std::string>& args,
-          const std::vector<std::string>& env, const std::string& logPath);
-    ~Child();
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-    pid_t pid() const { return pid_; }
+    Child(const std::string& program, const std::string& displayName, const std::string& logPath);
+    pid_t pid() const { return process_.pid(); }
     double startMs() const { return startMs_; }
-    bool running();
-    void stop();
+    bool running() { return process_.running(); }
+    void stop() { process_.stop(); }
 
 private:
-    pid_t pid_ = -1;
-    double startMs_ = 0;
+    double startMs_;
+    e2e::Process process_;
 };
 
 class XDisplay {
@@ -60,8 +58,8 @@ public:
     XDisplay(const XDisplay&) = delete;
     XDisplay& operator=(const XDisplay&) = delete;
 
-    std::string name() const { return std::string(":").append(std::to_string(number_)); }
-    // Starts `program` on this display; stdout and stderr go to `logPath`.
+    const std::string& name() const { return server_.displayName(); }
+    // Starts `program` on this display; its stderr goes to `logPath`.
     std::unique_ptr<Child> launch(const std::string& program, const std::string& logPath);
 
     // The viewable top-level window of `pid` at least `minWidth` x `minHeight`, or 0.
@@ -76,12 +74,19 @@ public:
 private:
     struct Shm;
     Shm* shmFor(const Rect& r);
-    void startWindowManager();
-    pid_t serverPid_ = -1;
-    pid_t wmPid_ = -1;
+    // HOME and logs of the server and the manager, removed after them.
+    struct Scratch {
+        Scratch();
+        ~Scratch();
+        Scratch(const Scratch&) = delete;
+        Scratch& operator=(const Scratch&) = delete;
+        std::string path;
+    };
+    Scratch scratch_;
+    e2e::XServer server_;
+    e2e::XClient client_;
+    _XDisplay* dpy_ = nullptr;
     unsigned long pidAtom_ = 0;
-    int number_ = -1;
-    Display* dpy_ = nullptr;
     std::vector<std::unique_ptr<Shm>> shms_;
 };
 

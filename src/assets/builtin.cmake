@@ -1,35 +1,8 @@
-# The built-in pictures as Qt resources (:/background.jpg and the others,
-# with their @2x variants beside them for high-density screens, and the icon
-# as :/icons/parvona-32.png, -64 and -128), and the picture folder, copied
-# beside the program in the build tree and installed with it.
-set(PARVONA_BUILTIN_PICTURES
-    background.jpg background@2x.jpg
-    tileback.gif tileback@2x.gif
-    win.gif win@2x.gif
-    lose.gif lose@2x.gif
-    ok.gif ok@2x.gif
-    parvona.ico
-)
+# The picture folder, copied beside the program in the build tree and
+# installed with it, and the program's icon, installed for the desktop.
 set(PARVONA_ICON_SIZES 32 64 128)
 set(PARVONA_FOLDER_PICTURES
     a.gif b.gif c.gif d.gif e.gif f.gif 8.gif 9.gif 10.gif 11.gif 12.gif 13.gif back_m.gif
-)
-
-set(parvona_builtin_files "")
-foreach(name IN LISTS PARVONA_BUILTIN_PICTURES)
-    list(APPEND parvona_builtin_files ${CMAKE_CURRENT_SOURCE_DIR}/builtin/${name})
-endforeach()
-foreach(size IN LISTS PARVONA_ICON_SIZES)
-    list(APPEND parvona_builtin_files ${CMAKE_CURRENT_SOURCE_DIR}/builtin/icons/parvona-${size}.png)
-endforeach()
-set(parvona_builtin_anchor ${CMAKE_CURRENT_BINARY_DIR}/parvona_builtin.cpp)
-file(CONFIGURE OUTPUT ${parvona_builtin_anchor}
-    CONTENT "// The built-in pictures live in this library's Qt resources.\n")
-add_library(parvona_builtin STATIC ${parvona_builtin_anchor})
-qt_add_resources(parvona_builtin parvona_builtin_pictures
-    PREFIX "/"
-    BASE ${CMAKE_CURRENT_SOURCE_DIR}/builtin
-    FILES ${parvona_builtin_files}
 )
 
 set(parvona_folder_sources "")

@@ -108,6 +108,10 @@ void Form1::Image1_Click(Int16 index) {
     if (s_.clicks >= 3) return;  // the pair of this turn is already up
     s_.card = index;
     s_.tile = index;
+    // The design's lookup, kept although for every tile's index it amounts to
+    // deck(index): the rules follow the design step by step, and for an index
+    // no tile has the two differ (a negative one leaves `card` at the index,
+    // where deck(index) would raise a subscript error).
     for (Int16 k = 0; k <= index; k = k + 1) {
         if (k == index) s_.card = s_.deck(k).toInt16();
     }

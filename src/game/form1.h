@@ -45,7 +45,10 @@ public:
     static constexpr int kStartSeconds = 80;
     static constexpr int kTimerIntervalMs = 1000;
 
-    // Values of `phase`. The clock does nothing once the game is won.
+    // Values of `phase`. The clock does nothing once the game is won. 1 and 7
+    // are the values the design gives a game in play and a game whose clock
+    // stands still; 8, the next value, marks the game lost on the clock, so
+    // that a state read in a debugger or a test means what the design says.
     static constexpr int kPhasePlaying = 1;
     static constexpr int kPhaseWon = 7;
     static constexpr int kPhaseLost = 8;
@@ -64,16 +67,16 @@ public:
     // Events.
     void Form_Load();
     void Image1_Click(Int16 index);
-    void mal_Timer();
-    void oras_m_Timer();
+    void mal_Timer();     // the turn-back timer's tick: turns the pair face down
+    void oras_m_Timer();  // the clock's tick: shows the time left, loses at 0
     void Command2_Click();
     void Command3_Click();
 
     // Procedures of the module, called by the handlers and by each other.
-    void jack();
-    void ass();
-    void Pictures();
-    void comp();
+    void jack();      // the deal's draw: a card value for the position `pos`
+    void ass();       // the deal's check: places the draw unless it is dealt already
+    void Pictures();  // shows the clicked tile's face and enters it in the turn
+    void comp();      // the pair check: keeps a pair up or starts its turn-back
 
     const State& state() const { return s_; }
     // Deepest nesting of jack and ass reached so far, for the deal's tests.

@@ -18,7 +18,10 @@ public:
 };
 using PictureRef = std::unique_ptr<Picture>;
 
-enum class Timer { mal, oras_m };
+enum class Timer {
+    mal,     // the turn-back timer: turns a non-matching pair face down
+    oras_m,  // the clock: counts the seconds of the game down
+};
 
 // The controls whose visibility the game sets: the two panels and their buttons.
 enum class Control { Picture2, Command2, Picture3, Command3 };

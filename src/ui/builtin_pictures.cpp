@@ -1,11 +1,8 @@
-// Built-in pictures from the resources, with painted stand-ins.
+// Built-in pictures from the program's resources.
 #include "builtin_pictures.h"
 
-#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
-#include <QPainter>
-#include <QRadialGradient>
 #include <QResource>
 
 #include <array>
@@ -23,75 +20,17 @@ namespace {
 struct BuiltinInfo {
     const char* resource;  // ":/name" without its extension
     const char* extension;
-    QSize size;
 };
 
 BuiltinInfo info(Builtin which) {
     switch (which) {
-    case Builtin::Background: return {":/background", ".jpg", {800, 600}};
-    case Builtin::TileBack: return {":/tileback", ".gif", {90, 90}};
-    case Builtin::Win: return {":/win", ".gif", {280, 150}};
-    case Builtin::Lose: return {":/lose", ".gif", {280, 150}};
-    case Builtin::Ok: return {":/ok", ".gif", {132, 30}};
+    case Builtin::Background: return {":/background", ".jpg"};
+    case Builtin::TileBack: return {":/tileback", ".gif"};
+    case Builtin::Win: return {":/win", ".gif"};
+    case Builtin::Lose: return {":/lose", ".gif"};
+    case Builtin::Ok: return {":/ok", ".gif"};
     }
-    return {"", "", {1, 1}};
-}
-
-void paintPanel(QPainter& p, const QSize& size, const QString& text, bool cross) {
-    QLinearGradient shade(0, 0, 0, size.height());
-    shade.setColorAt(0, QColor(40, 110, 230));
-    shade.setColorAt(1, Qt::black);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(QRect(QPoint(0, 0), size), Qt::black);
-    p.setBrush(shade);
-    p.setPen(QPen(QColor(200, 200, 220), 2));
-    p.drawRoundedRect(QRectF(1, 1, size.width() - 2, size.height() - 2), 12, 12);
-    if (cross) {
-        p.setPen(QPen(QColor(220, 20, 20), 10));
-        p.drawLine(100, 70, 180, 140);
-        p.drawLine(180, 70, 100, 140);
-    }
-    QFont font;
-    font.setPixelSize(22);
-    font.setBold(true);
-    p.setFont(font);
-    p.setPen(QColor(255, 150, 20));
-    p.drawText(QRect(0, 14, size.width(), 50), Qt::AlignCenter, text);
-}
-
-// Stand-ins of the design's sizes; only a build without the resource
-// library shows them.
-QPixmap standIn(Builtin which, const QSize& size) {
-    QPixmap pixmap(size);
-    pixmap.fill(Qt::black);
-    QPainter p(&pixmap);
-    switch (which) {
-    case Builtin::Background:
-        p.setPen(QPen(QColor(120, 120, 120), 8));
-        p.drawRect(QRect(4, 4, size.width() - 8, size.height() - 8));
-        p.fillRect(QRect(336, 8, 105, 16), QColor(200, 200, 200));
-        p.setPen(Qt::red);
-        p.drawText(QRect(336, 8, 105, 16), Qt::AlignCenter, QStringLiteral("TIME"));
-        p.fillRect(QRect(344, 26, 89, 45), QColor(20, 20, 20));
-        break;
-    case Builtin::TileBack: {
-        QRadialGradient rings(45, 45, 45);
-        rings.setSpread(QGradient::ReflectSpread);
-        rings.setColorAt(0, QColor(200, 20, 20));
-        rings.setColorAt(0.2, QColor(90, 0, 0));
-        rings.setRadius(12);
-        p.fillRect(pixmap.rect(), rings);
-        break;
-    }
-    case Builtin::Win: paintPanel(p, size, QStringLiteral("CONGRATULATIONS"), false); break;
-    case Builtin::Lose: paintPanel(p, size, QStringLiteral("TIME IS UP"), true); break;
-    case Builtin::Ok:
-        p.fillRect(pixmap.rect(), QColor(60, 60, 60));
-        p.setPen(QColor(255, 150, 20));
-        p.drawText(pixmap.rect(), Qt::AlignCenter, QStringLiteral("OK"));
-        break;
-    }
-    return pixmap;
+    return {"", ""};
 }
 
 constexpr std::array kAll{Builtin::Background, Builtin::TileBack, Builtin::Win, Builtin::Lose, Builtin::Ok};
@@ -175,18 +114,21 @@ QPixmap builtinPicture(Builtin which) {
             return hi;
         }
     }
-    QPixmap pixmap(base + ext);
-    if (!pixmap.isNull()) return pixmap;
-    return standIn(which, i.size);
+    return QPixmap(base + ext);
+}
+
+bool prefetched(Builtin which) {
+    Decoded* p = decoded;
+    if (p == nullptr || (qGuiApp && qGuiApp->devicePixelRatio() > 1.0)) return false;
+    const auto k = static_cast<std::size_t>(which);
+    if (k == kBackground) joinBackground(*p);
+    return p->pixmaps[k].has_value() || !p->images[k].isNull();
 }
 
 QIcon builtinIcon() {
     if (decoded != nullptr && decoded->icon) return *decoded->icon;
     QIcon icon;
-    for (const char* file : kIconFiles) {
-        if (QFile::exists(QString::fromLatin1(file))) icon.addFile(QString::fromLatin1(file));
-    }
-    if (icon.isNull()) icon.addPixmap(standIn(Builtin::TileBack, {32, 32}));
+    for (const char* file : kIconFiles) icon.addFile(QString::fromLatin1(file));
     if (decoded != nullptr) decoded->icon = icon;
     return icon;
 }

@@ -1,7 +1,5 @@
 // The pictures that the window carries built in: background, tile back, the
-// two panels, the OK button and the icon. They come from the program's Qt
-// resources; a build without them gets plain painted stand-ins of the same
-// sizes, so that the window still lays out and plays.
+// two panels, the OK button and the icon, from the program's Qt resources.
 #pragma once
 
 #include <QIcon>
@@ -15,6 +13,11 @@ enum class Builtin { Background, TileBack, Win, Lose, Ok };
 // with more than one device pixel per pixel the @2x resource is used.
 QPixmap builtinPicture(Builtin which);
 QIcon builtinIcon();
+
+// Whether builtinPicture(which) gives what the prefetch below decoded, rather
+// than a picture read on the spot: false without a prefetch, for a resource
+// it could not decode, and on a high-density screen.
+bool prefetched(Builtin which);
 
 // Decodes the built-in pictures once, for the two functions above to share:
 // the GIFs at once, the JPEG background on a worker thread that its first

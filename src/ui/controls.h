@@ -19,7 +19,6 @@ public:
     Tile(int index, QWidget* parent);
 
     int index() const { return index_; }
-    const QPixmap& picture() const { return picture_; }
     void setPicture(QPixmap picture);
 
 signals:

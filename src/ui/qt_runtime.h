@@ -38,8 +38,6 @@ public:
     float rnd() override { return rng_.next(); }
     void end() override;
 
-    const std::string& driveCRoot() const { return driveCRoot_; }
-
 private:
     int tileIndex(Int16 index) const;
 

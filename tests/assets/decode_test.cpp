@@ -1,6 +1,6 @@
 // The GIF decoder: the pictures it must show right and the bytes it must refuse.
 #include "basic.h"
-#include "gif_writer.h"
+#include "gif_layout.h"
 #include "picture_file.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@ namespace {
 
 using testing::Bytes;
 using testing::GifFrame;
-using testing::GifSpec;
+using testing::GifLayout;
 
 std::uint32_t opaque(std::uint32_t rgb) { return 0xFF000000U | rgb; }
 
@@ -35,8 +35,8 @@ std::vector<std::uint32_t> rainbow(int colours) {
     return pal;
 }
 
-GifSpec oneFrame(int width, int height, int colours, std::vector<std::uint8_t> indices) {
-    GifSpec s;
+GifLayout oneFrame(int width, int height, int colours, std::vector<std::uint8_t> indices) {
+    GifLayout s;
     s.screenWidth = width;
     s.screenHeight = height;
     s.globalPalette = rainbow(colours);
@@ -46,13 +46,13 @@ GifSpec oneFrame(int width, int height, int colours, std::vector<std::uint8_t> i
 
 struct GoodCase {
     std::string name;
-    std::function<GifSpec()> make;
+    std::function<GifLayout()> make;
 };
 
 class WholeFrame : public ::testing::TestWithParam<GoodCase> {};
 
 TEST_P(WholeFrame, DecodesToThePaletteColourOfEveryPixel) {
-    const GifSpec gif = GetParam().make();
+    const GifLayout gif = GetParam().make();
     const GifFrame& f = gif.frames.front();
     const auto& pal = f.localPalette.empty() ? gif.globalPalette : f.localPalette;
 
@@ -165,8 +165,8 @@ TEST(Decode, TransparentIndexBecomesClearAndTheRestStaysOpaque) {
 }
 
 // A 4 x 3 frame at (5, 6) on a 12 x 10 screen whose background is index 3.
-GifSpec smallFrameOnScreen(int transparent) {
-    GifSpec s;
+GifLayout smallFrameOnScreen(int transparent) {
+    GifLayout s;
     s.screenWidth = 12;
     s.screenHeight = 10;
     s.globalPalette = rainbow(4);
@@ -200,7 +200,7 @@ TEST(Decode, ScreenOutsideASeeThroughFrameIsClear) {
 }
 
 TEST(Decode, FrameReachingPastTheScreenIsCutAtItsEdges) {
-    GifSpec s;
+    GifLayout s;
     s.screenWidth = 6;
     s.screenHeight = 4;
     s.globalPalette = rainbow(8);

@@ -1,7 +1,7 @@
 // Reading a picture file from the folder: what the folder may hold instead of
 // a good picture, and where a game path lies on this system.
 #include "basic.h"
-#include "gif_writer.h"
+#include "gif_layout.h"
 #include "picture_file.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +33,7 @@ void writeFile(const fs::path& p, const Bytes& b) {
 
 // A picture of w x h in one colour of a two-colour grey palette.
 Bytes solid(int w, int h, std::uint8_t index) {
-    testing::GifSpec s;
+    testing::GifLayout s;
     s.screenWidth = w;
     s.screenHeight = h;
     s.globalPalette = testing::greyPalette(2);
@@ -60,7 +60,7 @@ protected:
 };
 
 TEST_F(PictureFolder, GoodFileLoadsWithItsPixels) {
-    auto gif = testing::GifSpec{};
+    auto gif = testing::GifLayout{};
     gif.screenWidth = 90;
     gif.screenHeight = 90;
     gif.globalPalette = testing::greyPalette(16);

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "game_session.h"
+#include "session_fixture.h"
 
 namespace parvona::e2e {
 namespace {
@@ -26,12 +27,6 @@ constexpr Ms kBetweenTheTwoClicks{300};
 const std::regex kFaceFileReport(R"(parvona: run-time error \d+: .*c:\\parvona\\(a|b|c|d|e|f|8|9|10|11|12|13)\.gif)");
 const std::regex kTurnBackFileReport(R"(parvona: run-time error \d+: .*c:\\parvona\\back_m\.gif)");
 
-int countOf(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (auto pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos + 1)) ++n;
-    return n;
-}
-
 struct Turn {
     int first = kUnknownLook;
     int second = kUnknownLook;
@@ -39,26 +34,8 @@ struct Turn {
     Clock::time_point secondSeen;
 };
 
-class Parvona : public ::testing::Test {
+class Parvona : public GameTest {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        name_ = std::string(info->test_suite_name()) + "." + info->name();
-        game_ = std::make_unique<GameSession>(name_);
-        game_->install();
-    }
-
-    void TearDown() override {
-        if (HasFailure() && game_) {
-            const std::string shot = game_->saveScreenshot(name_);
-            if (!shot.empty()) std::cout << "screenshot: " << shot << "\n";
-            if (game_->program().pid() > 0) std::cout << "program stderr:\n" << game_->program().stderrText();
-        }
-        game_.reset();
-    }
-
-    GameSession& game() { return *game_; }
-
     // Reveals two tiles as one turn; their files are read off the screen.
     Turn reveal(int a, int b) {
         Turn t;
@@ -118,9 +95,6 @@ protected:
                     matched[static_cast<std::size_t>(i)] = matched[static_cast<std::size_t>(j)] = true;
                 }
     }
-
-    std::string name_;
-    std::unique_ptr<GameSession> game_;
 };
 
 TEST_F(Parvona, WholeGameIsWonByMatchingRevealedTilesAndOkEndsTheProgram) {

@@ -1,6 +1,6 @@
 // Writes a few small GIFs, each taking another path through the decoder, as
 // the fuzzer's first inputs.
-#include "gif_writer.h"
+#include "gif_layout.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -8,12 +8,12 @@
 #include <string>
 
 using parvona::testing::GifFrame;
-using parvona::testing::GifSpec;
+using parvona::testing::GifLayout;
 
 namespace {
 
-GifSpec screen(int w, int h, int colours) {
-    GifSpec s;
+GifLayout screen(int w, int h, int colours) {
+    GifLayout s;
     s.screenWidth = w;
     s.screenHeight = h;
     s.globalPalette = parvona::testing::greyPalette(colours);
@@ -21,7 +21,7 @@ GifSpec screen(int w, int h, int colours) {
     return s;
 }
 
-void save(const std::filesystem::path& dir, const std::string& name, const GifSpec& s) {
+void save(const std::filesystem::path& dir, const std::string& name, const GifLayout& s) {
     const auto bytes = parvona::testing::writeGif(s);
     std::ofstream(dir / name, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -39,24 +39,24 @@ int main(int argc, char** argv) {
 
     save(dir, "plain.gif", screen(8, 8, 4));
 
-    GifSpec interlaced = screen(5, 11, 16);
+    GifLayout interlaced = screen(5, 11, 16);
     interlaced.frames[0].interlaced = true;
     save(dir, "interlaced.gif", interlaced);
 
-    GifSpec local = screen(6, 6, 2);
+    GifLayout local = screen(6, 6, 2);
     local.frames[0].localPalette = parvona::testing::greyPalette(8);
     local.frames[0].indices = parvona::testing::pattern(6, 6, 8);
     local.gif87a = true;
     save(dir, "local87a.gif", local);
 
-    GifSpec framed = screen(10, 8, 4);
+    GifLayout framed = screen(10, 8, 4);
     framed.background = 2;
     framed.extensions = true;
     framed.frames[0] = GifFrame{3, 2, 4, 4, parvona::testing::pattern(4, 4, 4), {}, false, 1};
     framed.frames.push_back(GifFrame{0, 0, 10, 8, parvona::testing::pattern(10, 8, 4), {}, true, -1});
     save(dir, "framed.gif", framed);
 
-    GifSpec full = screen(64, 64, 256);
+    GifLayout full = screen(64, 64, 256);
     full.clearWhenFull = false;
     for (std::size_t i = 0; auto& p : full.frames[0].indices) p = static_cast<std::uint8_t>((i++ * 2654435761U) >> 24);
     save(dir, "fulltable.gif", full);

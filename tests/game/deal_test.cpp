@@ -212,30 +212,29 @@ TEST(DealStack, TheDeepestNestingFitsInHalfTheUsualMainStack) {
     EXPECT_EQ(run.nesting, Form1::kMaxNesting);
 }
 
-TEST_F(Deal, ADealOfFiveThousandDrawsCompletes) {
-    std::vector<int> cards;
-    for (int c = 0; c < 23; ++c) cards.push_back(c);
-    cards.insert(cards.end(), 5'000 - 24, 0);  // the last position keeps drawing placed cards
-    cards.push_back(23);
-    rt.scriptCards(cards);
-    form.Form_Load();
-    expectDealt(form.state());
-    EXPECT_EQ(rt.draws, 5'000);
-    EXPECT_EQ(form.maxNesting(), 10'001);
-    EXPECT_EQ(form.state().deck(23).toInt16().value(), 23);
-}
-
-TEST_F(Deal, TheLongestDealAllowedCompletes) {
-    // kMaxNesting = 2 * draws + 1.
-    const int draws = (Form1::kMaxNesting - 1) / 2;
-    std::vector<int> cards;
-    for (int c = 0; c < 23; ++c) cards.push_back(c);
-    cards.insert(cards.end(), static_cast<std::size_t>(draws - 24), 7);
-    cards.push_back(23);
-    rt.scriptCards(cards);
-    form.Form_Load();
-    expectDealt(form.state());
-    EXPECT_EQ(form.maxNesting(), Form1::kMaxNesting);
+// The last position keeps drawing placed cards until it draws 23, up to the
+// longest deal the nesting bound allows (kMaxNesting = 2 * draws + 1).
+TEST(LongDeal, CompletesWithTwoNestedCallsPerDrawPlusOne) {
+    struct Case {
+        int draws;
+        int placedCard;  // what the last position keeps drawing
+    };
+    for (const Case& c : {Case{5'000, 0}, Case{(Form1::kMaxNesting - 1) / 2, 7}}) {
+        SCOPED_TRACE(c.draws);
+        FakeRuntime rt;
+        Form1 form{rt};
+        std::vector<int> cards;
+        for (int card = 0; card < 23; ++card) cards.push_back(card);
+        cards.insert(cards.end(), static_cast<std::size_t>(c.draws - 24), c.placedCard);
+        cards.push_back(23);
+        rt.scriptCards(cards);
+        form.Form_Load();
+        expectDealt(form.state());
+        EXPECT_EQ(rt.draws, c.draws);
+        EXPECT_EQ(form.maxNesting(), 2 * c.draws + 1);
+        EXPECT_LE(form.maxNesting(), Form1::kMaxNesting);
+        EXPECT_EQ(form.state().deck(23).toInt16().value(), 23);
+    }
 }
 
 TEST_F(Deal, JackAndAssAfterTheDealChangeNothing) {

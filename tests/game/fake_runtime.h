@@ -39,7 +39,6 @@ public:
     std::vector<std::pair<Timer, bool>> timerSwitches;
     std::string label = "80";  // the design caption
     std::vector<std::string> captionsSet;
-    mutable int captionReads = 0;
     std::map<Control, bool> visible{{Control::Picture2, false},
                                     {Control::Command2, false},
                                     {Control::Picture3, false},
@@ -95,7 +94,6 @@ public:
     }
 
     std::string caption() const override {
-        ++captionReads;
         note("read");
         return label;
     }

@@ -29,15 +29,12 @@ TEST_F(Turn, AFirstClickShowsTheFaceAndDisablesTheTile) {
 }
 
 TEST_F(Turn, EveryCardValueShowsItsFileAndFaceId) {
-    struct Row {
-        const char* file;
-        int face;
-    };
-    const Row table[24] = {
-        {"a", 0}, {"b", 1}, {"c", 2}, {"d", 3}, {"e", 4}, {"f", 5},
-        {"a", 0}, {"b", 1}, {"c", 2}, {"d", 3}, {"e", 4}, {"f", 5},
-        {"8", 6}, {"9", 7}, {"10", 8}, {"11", 9}, {"12", 10}, {"13", 11},
-        {"8", 6}, {"9", 7}, {"10", 8}, {"11", 9}, {"12", 10}, {"13", 11},
+    // The rule: card values c and c + 6 share a face within each half; faces
+    // 0 to 5 are the files a to f, faces 6 to 11 the numbers 8 to 13.
+    auto faceOf = [](int card) { return card % 6 + 6 * (card / 12); };
+    auto fileOf = [](int face) {
+        return "c:\\parvona\\" + (face < 6 ? std::string(1, static_cast<char>('a' + face)) : std::to_string(face + 2)) +
+               ".gif";
     };
     for (int card = 0; card < 24; ++card) {
         SCOPED_TRACE(card);
@@ -50,11 +47,11 @@ TEST_F(Turn, EveryCardValueShowsItsFileAndFaceId) {
         Form1 f{r};
         f.Form_Load();
         f.Image1_Click(23 - card);
-        const std::string file = std::string("c:\\parvona\\") + table[card].file + ".gif";
+        const std::string file = fileOf(faceOf(card));
         ASSERT_EQ(r.loads, Log{file});
         EXPECT_EQ(r.tiles[static_cast<std::size_t>(23 - card)].picture, file);
         EXPECT_EQ(f.state().card.value(), card);
-        EXPECT_EQ(f.state().face.value(), table[card].face);
+        EXPECT_EQ(f.state().face.value(), faceOf(card));
     }
 }
 

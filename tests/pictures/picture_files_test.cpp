@@ -298,7 +298,6 @@ TEST(PictureFolder, ShowsTwelveDifferentFacesAndAFaceDownPictureUnlikeTheTileBac
     EXPECT_FALSE(seen.contains(faceDown.rgb));
 }
 
-#ifdef PARVONA_DRAW_EXE
 TEST(DrawingProgram, RedrawsExactlyTheCommittedFiles) {
     const fs::path out = fs::temp_directory_path() / ("parvona_draw_" + std::to_string(::getpid()));
     fs::remove_all(out);
@@ -318,6 +317,5 @@ TEST(DrawingProgram, RedrawsExactlyTheCommittedFiles) {
     EXPECT_EQ(compared, 27);
     fs::remove_all(out);
 }
-#endif
 
 }  // namespace

@@ -19,42 +19,12 @@ std::optional<long> statusKb(pid_t pid, const std::string& field) {
     return std::nullopt;
 }
 
-int countOf(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (auto pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos + 1)) ++n;
-    return n;
-}
-
 bool sanitizedBuild() {
 #ifdef PARVONA_RELIABILITY_SANITIZED
     return true;
 #else
     return false;
 #endif
-}
-
-void GameTest::SetUp() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    name_ = std::string(info->test_suite_name()) + "." + info->name();
-    for (char& c : name_)
-        if (c == '/') c = '.';
-    // The same case runs with other environments side by side.
-    std::string scratch = "reliability." + name_;
-    if (const char* maxAlloc = std::getenv("QT_IMAGEIO_MAXALLOC")) scratch += ".maxalloc" + std::string(maxAlloc);
-    game_ = std::make_unique<e2e::GameSession>(scratch);
-    game_->install();
-}
-
-void GameTest::TearDown() {
-    if (HasFailure() && game_) {
-        const std::string shot = game_->saveScreenshot("reliability." + name_);
-        if (!shot.empty()) std::cout << "screenshot: " << shot << "\n";
-        try {
-            std::cout << "program stderr:\n" << game_->program().stderrText();
-        } catch (...) {
-        }
-    }
-    game_.reset();
 }
 
 GameTest::BoxOutcome GameTest::dismissErrorBox() {

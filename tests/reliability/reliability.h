@@ -10,6 +10,7 @@
 #include <string>
 
 #include "game_session.h"
+#include "session_fixture.h"
 
 namespace parvona::reliability {
 
@@ -19,20 +20,15 @@ using e2e::Ms;
 // A field of /proc/PID/status in kB ("VmHWM", "VmRSS"), or empty.
 std::optional<long> statusKb(pid_t pid, const std::string& field);
 
-// How often `what` occurs in `text`.
-int countOf(const std::string& text, const std::string& what);
+using e2e::countOf;
 
 // Whether this program was built with the sanitizers: its memory and speed
 // are then the sanitizers' more than its own.
 bool sanitizedBuild();
 
-class GameTest : public ::testing::Test {
+class GameTest : public e2e::GameTest {
 protected:
-    void SetUp() override;
-    void TearDown() override;
-
-    e2e::GameSession& game() { return *game_; }
-    const std::string& testName() const { return name_; }
+    GameTest() : e2e::GameTest("reliability.") {}
 
     // Waits for the run-time error box, reads the program's peak memory while
     // the box is up, dismisses it with Return and returns the exit status
@@ -44,10 +40,6 @@ protected:
         std::optional<int> status;
     };
     BoxOutcome dismissErrorBox();
-
-private:
-    std::string name_;
-    std::unique_ptr<e2e::GameSession> game_;
 };
 
 }  // namespace parvona::reliability

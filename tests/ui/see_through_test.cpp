@@ -11,7 +11,7 @@
 
 #include "builtin_pictures.h"
 #include "form1_window.h"
-#include "gif_writer.h"
+#include "gif_layout.h"
 
 namespace parvona::ui {
 namespace {

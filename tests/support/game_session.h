@@ -70,6 +70,8 @@ public:
     // The same on a desktop of the given window manager, or of none.
     void start(WindowManager manager);
 
+    // Whether start() got as far as starting the program.
+    bool started() const { return program_ != nullptr; }
     Process& program() { return *program_; }
     XClient& x() { return *client_; }
     WindowId window() const { return window_; }

@@ -24,7 +24,7 @@ struct GifFrame {
     int transparent = -1;  // a Graphic Control Extension when >= 0
 };
 
-struct GifSpec {
+struct GifLayout {
     int screenWidth = 0;
     int screenHeight = 0;
     std::vector<std::uint32_t> globalPalette;  // 0xRRGGBB; empty: none
@@ -37,7 +37,10 @@ struct GifSpec {
     bool clearWhenFull = true;
 };
 
-Bytes writeGif(const GifSpec& gif);
+// The former name, for tests written before the rename.
+using GifSpec [[deprecated("use GifLayout")]] = GifLayout;
+
+Bytes writeGif(const GifLayout& gif);
 
 // The LZW data of one frame: minimum code size byte, sub-blocks, terminator.
 Bytes lzwImageData(const std::vector<std::uint8_t>& indices, int minCodeSize, bool clearWhenFull = true);
@@ -46,8 +49,9 @@ Bytes lzwImageData(const std::vector<std::uint8_t>& indices, int minCodeSize, bo
 Bytes packCodes(int minCodeSize, const std::vector<std::pair<int, int>>& codes);
 
 // A one-frame file around raw image data: screen = frame = w x h, global
-// palette of `colours` grey levels (a power of two).
+// palette of `colours` grey levels (a power of two), or the palette given.
 Bytes gifAround(int width, int height, int colours, const Bytes& imageData);
+Bytes gifAround(int width, int height, const std::vector<std::uint32_t>& palette, const Bytes& imageData);
 
 // A w x h frame filled with a pattern that uses every one of `colours`.
 std::vector<std::uint8_t> pattern(int width, int height, int colours);

@@ -1,5 +1,5 @@
-// GIF writing for the tests; see gif_writer.h.
-#include "gif_writer.h"
+// GIF writing for the tests; see gif_layout.h.
+#include "gif_layout.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -124,7 +124,7 @@ Bytes packCodes(int minCodeSize, const std::vector<std::pair<int, int>>& codes) 
     return asSubBlocks(minCodeSize, out.finish());
 }
 
-Bytes writeGif(const GifSpec& gif) {
+Bytes writeGif(const GifLayout& gif) {
     Bytes b;
     for (const char c : std::string_view(gif.gif87a ? "GIF87a" : "GIF89a")) b.push_back(static_cast<std::uint8_t>(c));
     put16(b, gif.screenWidth);
@@ -174,10 +174,14 @@ std::vector<std::uint32_t> greyPalette(int colours) {
 }
 
 Bytes gifAround(int width, int height, int colours, const Bytes& imageData) {
-    GifSpec gif;
+    return gifAround(width, height, greyPalette(colours), imageData);
+}
+
+Bytes gifAround(int width, int height, const std::vector<std::uint32_t>& palette, const Bytes& imageData) {
+    GifLayout gif;
     gif.screenWidth = width;
     gif.screenHeight = height;
-    gif.globalPalette = greyPalette(colours);
+    gif.globalPalette = palette;
     Bytes b = writeGif(gif);  // header, palette and trailer
     b.pop_back();
     b.push_back(0x2C);

@@ -1,0 +1,61 @@
+// The fixture of the tests that play the installed game: a session of its own
+// for each test, named after it, and on failure a screenshot and the
+// program's stderr in the test's output.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "game_session.h"
+
+namespace parvona::e2e {
+
+// How often `what` occurs in `text`.
+inline int countOf(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (auto pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos + 1)) ++n;
+    return n;
+}
+
+class GameTest : public ::testing::Test {
+protected:
+    // `prefix` keeps one suite's scratch directories and screenshots apart
+    // from another's.
+    explicit GameTest(std::string prefix = {}) : prefix_(std::move(prefix)) {}
+
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        name_ = std::string(info->test_suite_name()) + "." + info->name();
+        for (char& c : name_)
+            if (c == '/') c = '.';
+        // The same case runs with other environments side by side.
+        std::string scratch = prefix_ + name_;
+        if (const char* maxAlloc = std::getenv("QT_IMAGEIO_MAXALLOC")) scratch += ".maxalloc" + std::string(maxAlloc);
+        game_ = std::make_unique<GameSession>(scratch);
+        game_->install();
+    }
+
+    void TearDown() override {
+        if (HasFailure() && game_) {
+            const std::string shot = game_->saveScreenshot(prefix_ + name_);
+            if (!shot.empty()) std::cout << "screenshot: " << shot << "\n";
+            if (game_->started()) std::cout << "program stderr:\n" << game_->program().stderrText();
+        }
+        game_.reset();
+    }
+
+    GameSession& game() { return *game_; }
+    const std::string& testName() const { return name_; }
+
+private:
+    std::string prefix_;
+    std::string name_;
+    std::unique_ptr<GameSession> game_;
+};
+
+}  // namespace parvona::e2e
