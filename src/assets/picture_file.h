@@ -23,6 +23,11 @@ struct Image {
 inline constexpr std::size_t kMaxDecodedBytes = 16U * 1024U * 1024U;
 // No file larger than this is read at all.
 inline constexpr std::size_t kMaxFileBytes = 16U * 1024U * 1024U;
+// The texts of the error (number 7, as for memory running out) that the
+// limits raise.
+inline constexpr const char* kTooLargeFileText = "Picture too large: the file is over 16 MiB";
+inline constexpr const char* kTooLargeToDecodeText = "Picture too large: over 16 MiB of pixels (2048 x 2048)";
+static_assert(kMaxFileBytes == 16U << 20 && kMaxDecodedBytes == 2048U * 2048U * 4U, "the texts name the limits");
 
 // The folder that stands for the drive c: beside a program in `binDir`:
 // binDir/../share/parvona/drive_c.
