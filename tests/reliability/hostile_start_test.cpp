@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <fstream>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -204,6 +205,83 @@ INSTANTIATE_TEST_SUITE_P(Faces, OddFacePicture,
                          ::testing::Values(OddFace{"MinimumCodeSize1", codeSize1},
                                            OddFace{"IndicesBeyondTheColourTable", indicesBeyondTheTable},
                                            OddFace{"EmptyFrameBeforeThePicture", emptyFrameFirst}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+}  // namespace
+}  // namespace parvona::reliability
+
+// ---- A session bus that exists is used ----
+
+namespace parvona::reliability {
+namespace {
+
+struct Bus {
+    const char* name;
+    bool inTheEnvironment;  // else only the socket $XDG_RUNTIME_DIR/bus tells of it
+};
+
+void PrintTo(const Bus& b, std::ostream* os) { *os << b.name; }
+
+class SessionBus : public GameTest, public ::testing::WithParamInterface<Bus> {
+protected:
+    // Output of dbus-send on the bus, or empty.
+    std::string busCall(const std::vector<std::string>& args) {
+        const std::string out = (scratchOf(game()) / "dbus-send.out").string();
+        std::vector<std::string> argv = {"/usr/bin/dbus-send", "--session", "--print-reply",
+                                         "--dest=org.freedesktop.DBus", "/"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        e2e::Process call({.argv = argv, .env = {{"DBUS_SESSION_BUS_ADDRESS", address_}}, .stdoutPath = out});
+        if (call.waitExit(Ms(5000)) != 0) return {};
+        std::ifstream in(out);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
+    // Whether a connection of process `pid` is on the bus.
+    bool joined(pid_t pid) {
+        std::istringstream names(busCall({"org.freedesktop.DBus.ListNames"}));
+        for (std::string word; names >> word;) {
+            if (word.rfind("\":", 0) != 0) continue;
+            const std::string reply =
+                busCall({"org.freedesktop.DBus.GetConnectionUnixProcessID", "string:" + word.substr(1, word.size() - 2)});
+            if (reply.find("uint32 " + std::to_string(pid) + "\n") != std::string::npos) return true;
+        }
+        return false;
+    }
+
+    std::string address_;
+};
+
+TEST_P(SessionBus, TheGameJoinsTheSessionBusThatExists) {
+    if (!fs::exists("/usr/bin/dbus-daemon") || !fs::exists("/usr/bin/dbus-send"))
+        GTEST_SKIP() << "no dbus-daemon (scripts/deps.sh test)";
+    // A short folder of its own: a socket's path has room for 107 bytes.
+    std::string dir = "/tmp/parvona-bus-XXXXXX";
+    ASSERT_NE(::mkdtemp(dir.data()), nullptr);
+    const std::string socket = dir + (GetParam().inTheEnvironment ? "/elsewhere" : "/bus");
+    address_ = "unix:path=" + socket;
+    {
+        e2e::Process daemon({.argv = {"/usr/bin/dbus-daemon", "--session", "--nofork", "--address=" + address_},
+                             .env = {},
+                             .stderrPath = (scratchOf(game()) / "dbus-daemon.err").string()});
+        EXPECT_TRUE(e2e::waitUntil([&] { return fs::exists(socket); }, Ms(5000))) << "no bus at " << socket;
+
+        if (GetParam().inTheEnvironment)
+            game().setLauncher({"/usr/bin/env", "DBUS_SESSION_BUS_ADDRESS=" + address_});
+        else
+            game().setLauncher({"/usr/bin/env", "-u", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR=" + dir});
+        game().start();
+
+        EXPECT_TRUE(e2e::waitUntil([&] { return joined(game().program().pid()); }, Ms(10000), Ms(200)))
+            << "the game is not on the session bus, so a screen reader cannot find it";
+        game().program().stop();
+    }
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buses, SessionBus,
+                         ::testing::Values(Bus{"AddressInTheEnvironment", true},
+                                           Bus{"SocketInTheRuntimeDirectory", false}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
