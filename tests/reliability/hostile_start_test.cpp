@@ -36,11 +36,15 @@ struct Start {
 void PrintTo(const Start& s, std::ostream* os) { *os << s.name; }
 
 const char* const kClosedStderr = R"(exec "$0" 2>&-)";
+const char* const kDeadPipe = R"(exec 2> >(exec true); wait $!; exec "$0")";
 
 class HostileStart : public GameTest, public ::testing::WithParamInterface<Start> {};
 
 TEST_P(HostileStart, ABadPictureStillGivesTheBoxAndStatus1) {
-    game().removePictureFolder();
+    // Every face is bad, so the first click needs one.
+    const std::string text = "not a picture";
+    for (int face = 0; face < kTurnBackFile; ++face)
+        e2e::writeFile(game().picturePath(face), std::vector<std::uint8_t>(text.begin(), text.end()));
     game().setLauncher(GetParam().launcher);
     ASSERT_NO_THROW(game().start()) << "the board did not appear";
 
@@ -59,10 +63,12 @@ INSTANTIATE_TEST_SUITE_P(
         Start{"StderrClosedWithoutARuntimeDirectory", {"/usr/bin/env", "-u", "XDG_RUNTIME_DIR", "/bin/sh", "-c", kClosedStderr}},
         Start{"StderrClosedInADesktopSession", {"/bin/sh", "-c", kClosedStderr}},
         Start{"AllStandardStreamsClosed", {"/bin/sh", "-c", R"(exec "$0" <&- >&- 2>&-)"}},
-        // The reader has gone before the program starts: the toolkit's warning
-        // at start and the report both meet a broken pipe.
-        Start{"StderrAPipeWhoseReaderHasGone",
-              {"/usr/bin/env", "-u", "XDG_RUNTIME_DIR", "/bin/bash", "-c", R"(exec 2> >(exec true); wait $!; exec "$0")"}}),
+        // The reader has gone before the program starts: the report meets a
+        // broken pipe, and without a runtime directory the toolkit's warning
+        // at start does so first.
+        Start{"StderrAPipeWhoseReaderHasGone", {"/bin/bash", "-c", kDeadPipe}},
+        Start{"StderrAPipeWhoseReaderHasGoneWithoutARuntimeDirectory",
+              {"/usr/bin/env", "-u", "XDG_RUNTIME_DIR", "/bin/bash", "-c", kDeadPipe}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // ---- No display ----
