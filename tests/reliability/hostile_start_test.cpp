@@ -71,6 +71,20 @@ INSTANTIATE_TEST_SUITE_P(
               {"/usr/bin/env", "-u", "XDG_RUNTIME_DIR", "/bin/bash", "-c", kDeadPipe}}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// Until the display is open the toolkit's messages are held back; once it
+// is, they are written as they came.
+class StartMessages : public GameTest {};
+
+TEST_F(StartMessages, TheToolkitsWarningsAtStartStillReachStderr) {
+    game().setLauncher({"/usr/bin/env", "-u", "XDG_RUNTIME_DIR"});
+    game().start();
+    EXPECT_TRUE(e2e::waitUntil(
+        [&] { return game().program().stderrText().find("XDG_RUNTIME_DIR not set") != std::string::npos; }, Ms(5000)))
+        << game().program().stderrText();
+    game().x().requestClose(game().window());
+    EXPECT_EQ(game().program().waitExit(Ms(10000)), 0);
+}
+
 // ---- No display ----
 
 struct Display {
