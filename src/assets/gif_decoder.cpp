@@ -1,4 +1,5 @@
-// A strict GIF87a/GIF89a reader: the first frame over the logical screen.
+// A strict GIF87a/GIF89a reader: the first frame with pixels over the logical
+// screen.
 // The files come from a folder anyone can write to, so every length, code
 // and index is checked before it is used, sizes are checked before anything
 // is allocated, and a file is only accepted once its trailer has been seen.

@@ -38,7 +38,8 @@ std::string driveCRootFor(const std::string& binDir);
 // and names are matched exactly.
 std::string hostPath(std::string_view gamePath, const std::string& driveCRoot);
 
-// Decodes a complete GIF picture (its first frame over the logical screen).
+// Decodes a complete GIF picture (its first frame with pixels over the
+// logical screen).
 // Anything else, or anything incomplete, raises RuntimeError(InvalidPicture).
 Image decodeGif(std::span<const std::uint8_t> bytes);
 

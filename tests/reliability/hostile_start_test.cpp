@@ -1,13 +1,13 @@
 // The installed game started as a hostile launcher might start it: standard
-// streams closed, stderr a pipe that nobody reads, no display at all; and
-// face pictures that are odd but valid, which must show as other readers
-// show them. Each start either plays or reports and ends with status 1;
-// none hangs, aborts or dumps core.
+// streams closed, stderr a pipe that nobody reads, no display at all; a
+// session bus found either way it can be; and face pictures that are odd but
+// valid, which must show as other readers show them. Each start either plays
+// or reports and ends with status 1; none hangs, aborts or dumps core.
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <sys/stat.h>
 
