@@ -324,8 +324,8 @@ Image decode(std::span<const std::uint8_t> bytes) {
     const Palette& pal = (frameFlags & 0x80) != 0 ? local : global;
     if (pal.size == 0) invalidPicture();
 
-    // Indices beyond the table have no colour of their own; other readers
-    // show them black, and so does this one.
+    // Indices beyond the table have no colour of their own. Readers differ
+    // on what to show for them; here it is opaque black.
     std::array<std::uint32_t, 256> colour = pal.argb;
     std::fill(colour.begin() + pal.size, colour.end(), 0xFF000000U);
     if (control.transparent >= 0) colour[control.transparent] = 0;

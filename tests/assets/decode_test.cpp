@@ -232,7 +232,7 @@ GifSpec emptyFrameFirst() {
     return s;
 }
 
-// Pictures outside the letter of the format that other readers show.
+// Pictures outside the letter of the format that other readers show too.
 struct OddCase {
     std::string name;
     Bytes bytes;
@@ -264,7 +264,7 @@ std::vector<OddCase> oddCases() {
 
 class OddButShown : public ::testing::TestWithParam<OddCase> {};
 
-TEST_P(OddButShown, DecodesAsOtherReadersShowIt) {
+TEST_P(OddButShown, DecodesToTheseColours) {
     const OddCase& c = GetParam();
     const Image img = decode(c.bytes);
     EXPECT_EQ(img.width, c.width);
