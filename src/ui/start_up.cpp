@@ -53,10 +53,11 @@ bool set(const char* name) {
 // toolkit's "no platform plugin could be initialized", whose advice to
 // reinstall is wrong here and whose abort leaves a core file. What the
 // toolkit said before it is kept when the user chose a display or platform,
-// since it tells which one failed and why; without any, it adds nothing.
+// since it tells which one failed and why, or asked for the plugins' story;
+// otherwise it adds nothing.
 [[noreturn]] void noDisplay() {
     std::string out;
-    if (set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM")) {
+    if (set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM") || set("QT_DEBUG_PLUGINS")) {
         for (const Held& h : *held) {
             const QMessageLogContext context(nullptr, 0, nullptr, h.category.c_str());
             out += qFormatLogMessage(h.type, context, h.text).toLocal8Bit().toStdString();
