@@ -2,13 +2,13 @@
 // turn-back, the win and OK. The program may read what it likes, but it
 // creates, writes, renames, truncates, links or removes no file and makes no
 // directory, apart from the kernel's own files and what the toolkit writes
-// the toolkit makes for itself where the session lacks it (kToolkitsOwn).
+// the toolkit makes for itself where the session lacks it (kToolkitsOwn),
+// and once it has ended no process that it started is left running.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <csignal>
-#include <dirent.h>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
