@@ -1,4 +1,5 @@
-// A strict GIF87a/GIF89a reader: the first frame over the logical screen.
+// A strict GIF87a/GIF89a reader: the first frame with pixels over the logical
+// screen.
 // The files come from a folder anyone can write to, so every length, code
 // and index is checked before it is used, sizes are checked before anything
 // is allocated, and a file is only accepted once its trailer has been seen.
@@ -17,6 +18,7 @@ namespace {
 
 [[noreturn]] void invalidPicture() { throw RuntimeError(ErrorNumber::InvalidPicture, "Invalid picture"); }
 [[noreturn]] void outOfMemory() { throw RuntimeError(ErrorNumber::OutOfMemory, "Out of memory"); }
+[[noreturn]] void tooLarge() { throw RuntimeError(ErrorNumber::OutOfMemory, kTooLargeToDecodeText); }
 
 constexpr std::uint8_t kExtensionIntroducer = 0x21;
 constexpr std::uint8_t kImageSeparator = 0x2C;
@@ -73,7 +75,7 @@ Palette readPalette(Reader& in, std::uint8_t sizeBits) {
 }
 
 void checkDecodedSize(std::uint32_t width, std::uint32_t height) {
-    if (std::uint64_t{width} * height * sizeof(std::uint32_t) > kMaxDecodedBytes) outOfMemory();
+    if (std::uint64_t{width} * height * sizeof(std::uint32_t) > kMaxDecodedBytes) tooLarge();
 }
 
 // Bits of the image data, least significant first. The sub-blocks are
@@ -123,12 +125,15 @@ struct CodeTable {
     std::array<std::uint16_t, kMaxCodes> length;
 };
 
-// Fills `out` with exactly out.size() pixels, in the order they are stored.
-// `colour` maps each of the `colours` indices that the table holds.
-void decompress(Reader& in, std::span<std::uint32_t> out, const std::array<std::uint32_t, 256>& colour,
-                int colours) {
+// A minimum code size of 1 is outside the letter of the format, which asks
+// two-colour pictures for 2, but some writers use it and other readers show it.
+bool validMinCodeSize(int bits) { return bits >= 1 && bits <= 8; }
+
+// Fills `out` with exactly out.size() pixels, in the order they are stored;
+// `colour` maps every index.
+void decompress(Reader& in, std::span<std::uint32_t> out, const std::array<std::uint32_t, 256>& colour) {
     const int minBits = in.byte();
-    if (minBits < 2 || minBits > 8) invalidPicture();
+    if (!validMinCodeSize(minBits)) invalidPicture();
     const int clear = 1 << minBits;
     const int end = clear + 1;
 
@@ -153,7 +158,6 @@ void decompress(Reader& in, std::span<std::uint32_t> out, const std::array<std::
             continue;
         }
         if (code > next || (code == next && prev < 0)) invalidPicture();
-        if (code < clear && code >= colours) invalidPicture();
 
         // The new entry is prev's string and the first pixel of this code's,
         // which lands right behind prev's copy: one run in the output. In the
@@ -163,9 +167,11 @@ void decompress(Reader& in, std::span<std::uint32_t> out, const std::array<std::
             t.start[next] = static_cast<std::uint32_t>(prevPos);
             t.length[next] = static_cast<std::uint16_t>(t.length[prev] + 1);
             ++next;
-            if (next == (1 << bits) && bits < kMaxCodeBits) ++bits;
         }
-        // A full table stays as it is until the encoder clears it.
+        // A full table stays as it is until the encoder clears it. The width
+        // grows as soon as the next free code no longer fits, which for a
+        // minimum code size of 1 is right after the first code.
+        if (next >= (1 << bits) && bits < kMaxCodeBits) ++bits;
 
         if (code < clear) {
             px[pos] = colour[code];
@@ -244,6 +250,13 @@ GraphicControl readGraphicControl(Reader& in) {
     return g;
 }
 
+// The local colour table and the image data of a frame that is not shown.
+void skipFrameData(Reader& in, std::uint8_t flags) {
+    if ((flags & 0x80) != 0) in.take((std::size_t{2} << (flags & 0x07)) * 3);
+    if (!validMinCodeSize(in.byte())) invalidPicture();
+    in.skipSubBlocks();
+}
+
 // Later frames are not shown, but they must be whole up to the trailer.
 void skipToTrailer(Reader& in) {
     for (;;) {
@@ -254,11 +267,7 @@ void skipToTrailer(Reader& in) {
             in.skipSubBlocks();
         } else if (block == kImageSeparator) {
             in.take(8);
-            const std::uint8_t flags = in.byte();
-            if ((flags & 0x80) != 0) in.take((std::size_t{2} << (flags & 0x07)) * 3);
-            const std::uint8_t minBits = in.byte();
-            if (minBits < 2 || minBits > 8) invalidPicture();
-            in.skipSubBlocks();
+            skipFrameData(in, in.byte());
         } else {
             invalidPicture();
         }
@@ -282,25 +291,32 @@ Image decode(std::span<const std::uint8_t> bytes) {
     Palette global;
     if ((screenFlags & 0x80) != 0) global = readPalette(in, screenFlags);
 
+    // The first frame that has pixels is the picture. Some writers put an
+    // empty frame of 0 x 0 first; it shows nothing, and the graphic control
+    // before it was its own.
     GraphicControl control;
+    Frame f;
+    std::uint8_t frameFlags = 0;
     for (;;) {
         const std::uint8_t block = in.byte();
-        if (block == kImageSeparator) break;
-        if (block != kExtensionIntroducer) invalidPicture();  // includes a trailer before any frame
-        if (in.byte() == kGraphicControlLabel)
-            control = readGraphicControl(in);
-        else
-            in.skipSubBlocks();
+        if (block == kExtensionIntroducer) {
+            if (in.byte() == kGraphicControlLabel)
+                control = readGraphicControl(in);
+            else
+                in.skipSubBlocks();
+            continue;
+        }
+        if (block != kImageSeparator) invalidPicture();  // includes a trailer before any frame with pixels
+        f.left = in.word();
+        f.top = in.word();
+        f.width = in.word();
+        f.height = in.word();
+        frameFlags = in.byte();
+        if (f.width != 0 && f.height != 0) break;
+        skipFrameData(in, frameFlags);
+        control = {};
     }
-
-    Frame f;
-    f.left = in.word();
-    f.top = in.word();
-    f.width = in.word();
-    f.height = in.word();
-    const std::uint8_t frameFlags = in.byte();
     f.interlaced = (frameFlags & 0x40) != 0;
-    if (f.width == 0 || f.height == 0) invalidPicture();
     checkDecodedSize(f.width, f.height);
 
     Palette local;
@@ -308,7 +324,10 @@ Image decode(std::span<const std::uint8_t> bytes) {
     const Palette& pal = (frameFlags & 0x80) != 0 ? local : global;
     if (pal.size == 0) invalidPicture();
 
+    // Indices beyond the table have no colour of their own. Readers differ
+    // on what to show for them; here it is opaque black.
     std::array<std::uint32_t, 256> colour = pal.argb;
+    std::fill(colour.begin() + pal.size, colour.end(), 0xFF000000U);
     if (control.transparent >= 0) colour[control.transparent] = 0;
 
     Image img;
@@ -318,13 +337,13 @@ Image decode(std::span<const std::uint8_t> bytes) {
     if (f.left == 0 && f.top == 0 && f.width == screenWidth && f.height == screenHeight && !f.interlaced) {
         // The usual picture: one frame that is the whole screen, row by row.
         img.argb.resize(screenPixels);
-        decompress(in, img.argb, colour, pal.size);
+        decompress(in, img.argb, colour);
         skipToTrailer(in);
         return img;
     }
 
     std::vector<std::uint32_t> frame(std::size_t{f.width} * f.height);
-    decompress(in, frame, colour, pal.size);
+    decompress(in, frame, colour);
     skipToTrailer(in);
 
     // Outside the frame the screen shows the background colour, unless the

@@ -35,6 +35,10 @@ const char* errorText(ErrorNumber n) {
     throw RuntimeError(n, errorText(n), std::string(gamePath), host);
 }
 
+[[noreturn]] void tooLarge(std::string_view gamePath, const std::string& host) {
+    throw RuntimeError(ErrorNumber::OutOfMemory, kTooLargeFileText, std::string(gamePath), host);
+}
+
 #ifndef _WIN32
 
 ErrorNumber errorForErrno(int err) {
@@ -66,7 +70,7 @@ private:
 void checkFileKind(const struct stat& st, std::string_view gamePath, const std::string& host) {
     if (!S_ISREG(st.st_mode)) fail(ErrorNumber::PathFileAccessError, gamePath, host);
     if (st.st_size == 0) fail(ErrorNumber::InvalidPicture, gamePath, host);
-    if (static_cast<std::uintmax_t>(st.st_size) > kMaxFileBytes) fail(ErrorNumber::OutOfMemory, gamePath, host);
+    if (static_cast<std::uintmax_t>(st.st_size) > kMaxFileBytes) tooLarge(gamePath, host);
 }
 
 std::vector<std::uint8_t> readWhole(std::string_view gamePath, const std::string& host) {
@@ -107,7 +111,7 @@ std::vector<std::uint8_t> readWhole(std::string_view gamePath, const std::string
     std::vector<char> buf(65536);
     while (in.read(buf.data(), static_cast<std::streamsize>(buf.size())) || in.gcount() > 0) {
         bytes.insert(bytes.end(), buf.begin(), buf.begin() + in.gcount());
-        if (bytes.size() > kMaxFileBytes) fail(ErrorNumber::OutOfMemory, gamePath, host);
+        if (bytes.size() > kMaxFileBytes) tooLarge(gamePath, host);
     }
     if (bytes.empty()) fail(ErrorNumber::InvalidPicture, gamePath, host);
     return bytes;

@@ -24,6 +24,11 @@ struct Image {
 inline constexpr std::size_t kMaxDecodedBytes = 16U * 1024U * 1024U;
 // No file larger than this is read at all.
 inline constexpr std::size_t kMaxFileBytes = 16U * 1024U * 1024U;
+// The texts of the error (number 7, as for memory running out) that the
+// limits raise.
+inline constexpr const char* kTooLargeFileText = "Picture too large: the file is over 16 MiB";
+inline constexpr const char* kTooLargeToDecodeText = "Picture too large: over 16 MiB of pixels (2048 x 2048)";
+static_assert(kMaxFileBytes == 16U << 20 && kMaxDecodedBytes == 2048U * 2048U * 4U, "the texts name the limits");
 
 // The folder that holds the running program, as the bytes of its path: a
 // folder name need not be valid text. Empty when the system does not say.
@@ -44,7 +49,8 @@ inline constexpr const char* kNoProgramFolder = "the program's own folder could 
 // folder could not be found, and every path raises FileNotFound saying so.
 std::string hostPath(std::string_view gamePath, const std::string& driveCRoot);
 
-// Decodes a complete GIF picture (its first frame over the logical screen).
+// Decodes a complete GIF picture (its first frame with pixels over the
+// logical screen).
 // Anything else, or anything incomplete, raises RuntimeError(InvalidPicture).
 Image decodeGif(std::span<const std::uint8_t> bytes);
 

@@ -9,10 +9,13 @@
 
 #include "builtin_pictures.h"
 #include "form1_window.h"
+#include "start_up.h"
 #include "window_placement.h"
 
 int main(int argc, char* argv[]) {
+    parvona::ui::StartUp start;
     QApplication app(argc, argv);
+    start.displayOpened();
     // Fontconfig reads its configuration and font list on a worker while the
     // window is built; the font database is thread-safe, and the labels'
     // first paint waits for it. Joined before the application object goes.

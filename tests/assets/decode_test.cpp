@@ -224,6 +224,56 @@ TEST(Decode, OnlyTheFirstOfSeveralFramesIsShown) {
     for (const auto px : img.argb) ASSERT_EQ(px, opaque(gif.globalPalette[1]));
 }
 
+// An empty frame of 0 x 0, see-through by its own graphic control, then the
+// picture: index 1 throughout an 8 x 8 screen.
+GifLayout emptyFrameFirst() {
+    auto s = oneFrame(8, 8, 4, std::vector<std::uint8_t>(64, 1));
+    s.frames.insert(s.frames.begin(), GifFrame{0, 0, 0, 0, {}, {}, false, 1});
+    return s;
+}
+
+// Pictures outside the letter of the format that other readers show too.
+struct OddCase {
+    std::string name;
+    Bytes bytes;
+    int width;
+    std::vector<std::uint32_t> argb;
+};
+
+void PrintTo(const OddCase& c, std::ostream* os) { *os << c.name; }
+
+std::vector<OddCase> oddCases() {
+    const auto grey = testing::greyPalette(2);
+    std::vector<std::uint32_t> greyPattern;
+    for (const auto i : testing::pattern(90, 90, 2)) greyPattern.push_back(opaque(grey[i]));
+    const GifLayout empty = emptyFrameFirst();
+    return {
+        // The width grows to 3 bits right after the first code.
+        {"MinimumCodeSize1", testing::gifAround(2, 1, 2, testing::packCodes(1, {{2, 2}, {0, 2}, {1, 3}, {3, 3}})), 2,
+         {0xFF000000U, 0xFFFFFFFFU}},
+        // Through every width up to 12 bits and a cleared table.
+        {"MinimumCodeSize1WholePicture",
+         testing::gifAround(90, 90, 2, testing::lzwImageData(testing::pattern(90, 90, 2), 1)), 90, greyPattern},
+        // Indices 0 to 3 under a palette of two colours, neither of them black.
+        {"IndicesBeyondTheColourTableAreOpaqueBlack", testing::writeGif(oneFrame(4, 1, 2, {0, 1, 2, 3})), 4,
+         {opaque(rainbow(2)[0]), opaque(rainbow(2)[1]), 0xFF000000U, 0xFF000000U}},
+        {"EmptyFrameBeforeThePicture", testing::writeGif(empty), 8,
+         std::vector<std::uint32_t>(64, opaque(empty.globalPalette[1]))},
+    };
+}
+
+class OddButShown : public ::testing::TestWithParam<OddCase> {};
+
+TEST_P(OddButShown, DecodesToTheseColours) {
+    const OddCase& c = GetParam();
+    const Image img = decode(c.bytes);
+    EXPECT_EQ(img.width, c.width);
+    EXPECT_EQ(img.argb, c.argb);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, OddButShown, ::testing::ValuesIn(oddCases()),
+                         [](const auto& p) { return p.param.name; });
+
 // Codes of 3 bits after a clear with code size 2, widened as the decoder's
 // table grows.
 std::vector<std::pair<int, int>> withWidths(const std::vector<int>& codes) {
@@ -354,9 +404,7 @@ std::vector<BadCase> badCases() {
         {"ZeroWidthFrame", frameOfSize(0, 90), ErrorNumber::InvalidPicture},
         {"ZeroHeightFrame", frameOfSize(90, 0), ErrorNumber::InvalidPicture},
         {"ZeroSizeScreen", header(0, 0, 0x00), ErrorNumber::InvalidPicture},
-        // Well-formed apart from its code size of 1.
-        {"CodeSize1", testing::gifAround(2, 1, 2, testing::packCodes(1, {{2, 2}, {0, 2}, {1, 2}, {3, 2}})),
-         ErrorNumber::InvalidPicture},
+        {"CodeSize0", withMinCodeSize(0), ErrorNumber::InvalidPicture},
         {"CodeSize9", withMinCodeSize(9), ErrorNumber::InvalidPicture},
         {"GarbageCodes", garbage, ErrorNumber::InvalidPicture},
         // Clear, 0, then 7 while 6 is the next free code.
@@ -365,10 +413,6 @@ std::vector<BadCase> badCases() {
         // Were code 6 taken for anything, the 0 after it would complete the picture.
         {"RepeatOfAnUndefinedStringRightAfterClear",
          testing::gifAround(1, 1, 4, testing::packCodes(2, {{4, 3}, {6, 3}, {0, 3}, {5, 3}})),
-         ErrorNumber::InvalidPicture},
-        // Index 3 under a palette of two colours.
-        {"IndexOutsideThePalette",
-         testing::gifAround(2, 1, 2, testing::packCodes(2, {{4, 3}, {0, 3}, {3, 3}, {5, 3}})),
          ErrorNumber::InvalidPicture},
         {"EndCodeBeforeTheLastPixel",
          testing::gifAround(3, 1, 4, testing::packCodes(2, {{4, 3}, {0, 3}, {1, 3}, {5, 3}})),
@@ -381,6 +425,13 @@ std::vector<BadCase> badCases() {
         {"UnknownBlockInsteadOfTrailer", strangeBlock, ErrorNumber::InvalidPicture},
         {"SecondFrameCut", secondFrameCut, ErrorNumber::InvalidPicture},
         {"GraphicControlOfWrongSize", badControl, ErrorNumber::InvalidPicture},
+        // Frames, but none with a pixel.
+        {"OnlyAnEmptyFrame", testing::writeGif([] {
+             auto s = oneFrame(8, 8, 4, {});
+             s.frames[0].width = s.frames[0].height = 0;
+             return s;
+         }()),
+         ErrorNumber::InvalidPicture},
     };
 }
 
@@ -393,7 +444,7 @@ TEST_P(NotAPicture, IsRefusedWithItsErrorNumber) {
         FAIL() << "decoded";
     } catch (const RuntimeError& e) {
         EXPECT_EQ(e.number(), c.number);
-        EXPECT_STREQ(e.what(), c.number == ErrorNumber::OutOfMemory ? "Out of memory" : "Invalid picture");
+        EXPECT_STREQ(e.what(), c.number == ErrorNumber::OutOfMemory ? kTooLargeToDecodeText : "Invalid picture");
     }
 }
 
@@ -409,13 +460,20 @@ TEST(Decode, FixtureFilesBehindTheBadCasesAreThemselvesGood) {
 }
 
 TEST(Decode, EveryCutOfAGoodFileIsRefused) {
-    const Bytes good = testing::writeGif(oneFrame(20, 20, 16, testing::pattern(20, 20, 16)));
-    for (std::size_t n = 0; n < good.size(); ++n) {
-        try {
-            decodeGif(std::span(good.data(), n));
-            ADD_FAILURE() << "a cut at " << n << " of " << good.size() << " decoded";
-        } catch (const RuntimeError& e) {
-            ASSERT_EQ(e.number(), ErrorNumber::InvalidPicture) << n;
+    const std::vector<std::pair<const char*, Bytes>> files = {
+        {"plain", testing::writeGif(oneFrame(20, 20, 16, testing::pattern(20, 20, 16)))},
+        {"code size 1", testing::gifAround(20, 20, 2, testing::lzwImageData(testing::pattern(20, 20, 2), 1))},
+        {"empty frame first", testing::writeGif(emptyFrameFirst())},
+    };
+    for (const auto& [name, good] : files) {
+        ASSERT_NO_THROW(decodeGif(good)) << name;
+        for (std::size_t n = 0; n < good.size(); ++n) {
+            try {
+                decodeGif(std::span(good.data(), n));
+                ADD_FAILURE() << name << ": a cut at " << n << " of " << good.size() << " decoded";
+            } catch (const RuntimeError& e) {
+                ASSERT_EQ(e.number(), ErrorNumber::InvalidPicture) << name << ", cut at " << n;
+            }
         }
     }
 }

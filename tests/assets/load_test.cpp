@@ -140,14 +140,14 @@ const std::vector<FolderCase>& folderCases() {
              b[19 + 8] = 0x13;
              return withFile(d, b);
          },
-         ErrorNumber::OutOfMemory, "Out of memory"},
+         ErrorNumber::OutOfMemory, kTooLargeToDecodeText},
         {"LargerThanAnyPicture",
          [](const fs::path& d) {
              writeFile(d / "a.gif", solid(90, 90, 1));
              fs::resize_file(d / "a.gif", kMaxFileBytes + 1);  // sparse: costs no disk
              return at(d, "a.gif");
          },
-         ErrorNumber::OutOfMemory, "Out of memory"},
+         ErrorNumber::OutOfMemory, kTooLargeFileText},
         {"Directory",
          [](const fs::path& d) {
              fs::create_directory(d / "a.gif");

@@ -60,5 +60,19 @@ int main(int argc, char** argv) {
     full.clearWhenFull = false;
     for (std::size_t i = 0; auto& p : full.frames[0].indices) p = static_cast<std::uint8_t>((i++ * 2654435761U) >> 24);
     save(dir, "fulltable.gif", full);
+
+    GifLayout emptyFirst = screen(6, 5, 4);
+    emptyFirst.frames.insert(emptyFirst.frames.begin(), GifFrame{0, 0, 0, 0, {}, {}, false, 1});
+    save(dir, "emptyfirst.gif", emptyFirst);
+
+    GifLayout beyond = screen(7, 3, 2);
+    beyond.frames[0].indices = parvona::testing::pattern(7, 3, 4);  // indices 2 and 3 have no colour
+    save(dir, "beyondtable.gif", beyond);
+
+    // Code size 1: the writer picks 2 for two colours, so the data is put together here.
+    auto bytes = parvona::testing::gifAround(
+        9, 9, 2, parvona::testing::lzwImageData(parvona::testing::pattern(9, 9, 2), 1));
+    std::ofstream(dir / "codesize1.gif", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return 0;
 }

@@ -122,11 +122,14 @@ Bytes pngPicture(const Bytes&) {
 
 void symlinkTo(const std::string& target, const std::string& path) { fs::create_symlink(target, path); }
 
+constexpr const char* kTooManyPixels = "run-time error 7: Picture too large: over 16 MiB of pixels (2048 x 2048): ";
+
 struct BadFile {
     const char* name;
     int file;  // index into kPictureFiles, or kChosenDuringGame
     Maker make;
     bool unreadableToOthers = false;  // means nothing to root
+    const char* report = nullptr;     // what the report must say, beyond naming the file
 };
 
 void PrintTo(const BadFile& c, std::ostream* os) { *os << c.name; }
@@ -145,9 +148,15 @@ const std::vector<BadFile>& badFiles() {
              return Bytes(text.begin(), text.end());
          })},
         {"PngUnderAGifName", 5, bytes(pngPicture)},
-        {"ScreenOf65535By65535", 6, bytes(hugeScreen)},
-        {"FrameOf65535By65535", 7, bytes(hugeFrame)},
-        {"Of5000By5000InUnder1KiB", 8, bytes(smallFileOfAHugePicture)},
+        {"ScreenOf65535By65535", 6, bytes(hugeScreen), false, kTooManyPixels},
+        {"FrameOf65535By65535", 7, bytes(hugeFrame), false, kTooManyPixels},
+        {"Of5000By5000InUnder1KiB", 8, bytes(smallFileOfAHugePicture), false, kTooManyPixels},
+        {"LargerThan16MiB", 1,
+         [](const std::string& p) {
+             e2e::writeFile(p, goodPictureAt(p));
+             fs::resize_file(p, (16U << 20) + 1);  // sparse: costs no disk
+         },
+         false, "run-time error 7: Picture too large: the file is over 16 MiB: "},
         {"GarbageCompressionCodes", 9, bytes(garbageCodes)},
         {"Directory", 10, [](const std::string& p) { fs::create_directory(p); }},
         {"Fifo", kTurnBackFile,
@@ -301,6 +310,9 @@ TEST_P(BadPictureFile, EndsTheGameAtItsFirstUseNamingIt) {
     EXPECT_TRUE(std::regex_search(err, names)) << "the report does not name " << fileName(reached.file) << ":\n"
                                                << err;
     EXPECT_EQ(countOf(err, "run-time error"), 1) << err;
+    if (c.report != nullptr) {
+        EXPECT_NE(err.find(std::string("parvona: ") + c.report), std::string::npos) << err;
+    }
     EXPECT_LE(latency, kReportWithin);
     ASSERT_TRUE(box.peakKb.has_value());
     if (!sanitizedBuild()) {

@@ -2,10 +2,14 @@
 // turn-back, the win and OK. The program may read what it likes, but it
 // creates, writes, renames, truncates, links or removes no file and makes no
 // directory, apart from the kernel's own files and what the toolkit writes
-// the toolkit makes for itself where the session lacks it (kToolkitsOwn).
+// the toolkit makes for itself where the session lacks it (kToolkitsOwn),
+// and once it has ended no process that it started is left running.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -99,6 +103,24 @@ std::vector<Call> fileChanges(const std::string& logPath) {
     return out;
 }
 
+// Processes whose environment holds `mark`: the program and whatever it
+// started, daemons included, since they inherit it.
+std::vector<std::string> processesMarked(const std::string& mark) {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string pid = entry.path().filename().string();
+        if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream environ(entry.path() / "environ", std::ios::binary);
+        const std::string env((std::istreambuf_iterator<char>(environ)), std::istreambuf_iterator<char>());
+        if (env.find(mark + '\0') == std::string::npos) continue;
+        std::ifstream cmdline(entry.path() / "cmdline", std::ios::binary);
+        std::string cmd((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>());
+        std::replace(cmd.begin(), cmd.end(), '\0', ' ');
+        found.push_back(pid + " " + cmd);
+    }
+    return found;
+}
+
 struct Session {
     const char* name;
     std::vector<std::string> unset;  // environment variables the program starts without
@@ -113,6 +135,8 @@ TEST_P(NothingWritten, AWholeGameCreatesChangesOrRemovesNoFile) {
     const std::string log = testing::TempDir() + "parvona-strace-" + std::to_string(getpid()) + ".log";
     std::vector<std::string> launcher = {"/usr/bin/env"};
     for (const std::string& name : GetParam().unset) launcher.insert(launcher.end(), {"-u", name});
+    const std::string mark = "PARVONA_RELIABILITY_RUN=" + std::to_string(getpid()) + "." + testName();
+    launcher.push_back(mark);
     // -D: strace runs beside the program, which keeps its own process id.
     launcher.insert(launcher.end(), {PARVONA_RELIABILITY_STRACE, "-D", "-f", "-q", "-y", "-s", "4096", "-e", kCalls, "-o", log});
     game().setLauncher(launcher);
@@ -170,6 +194,17 @@ TEST_P(NothingWritten, AWholeGameCreatesChangesOrRemovesNoFile) {
         Ms(10000), Ms(50)))
         << "the strace log " << log << " does not end with the program's exit";
 
+    // Nothing the game started outlives it, such as a session bus daemon.
+    std::vector<std::string> left;
+    e2e::waitUntil([&] { return (left = processesMarked(mark)).empty(); }, Ms(5000), Ms(100));
+    for (const std::string& p : left) {
+        ADD_FAILURE() << "left behind: " << p;
+        ::kill(std::stoi(p), SIGTERM);
+    }
+    const std::string home = std::filesystem::path(game().pictureFolder()).parent_path().parent_path().parent_path()
+                                 .parent_path().parent_path() / "home";
+    EXPECT_FALSE(std::filesystem::exists(home + "/.dbus")) << "a session bus was launched";
+
     int changes = 0;
     for (const Call& c : fileChanges(log)) {
         if (c.alreadyThere || outsideTheFileSystem(c.path) || toolkitsOwn(c.name, c.path)) continue;
@@ -185,7 +220,9 @@ INSTANTIATE_TEST_SUITE_P(
     Sessions, NothingWritten,
     ::testing::Values(Session{"InADesktopSession", {}},
                       Session{"WithoutRuntimeConfigOrCacheDirectories",
-                              {"XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"}}),
+                              {"XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"}},
+                      // With dbus-x11 installed, D-Bus would autolaunch a bus.
+                      Session{"WithoutASessionBus", {"DBUS_SESSION_BUS_ADDRESS"}}),
     [](const ::testing::TestParamInfo<Session>& session) { return std::string(session.param.name); });
 
 }  // namespace

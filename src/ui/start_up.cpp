@@ -1,0 +1,157 @@
+// The process's start, made safe against how it may be launched: with
+// standard streams closed (`parvona 2>&-`), with stderr a pipe nobody reads,
+// outside any desktop session, with no display at all.
+#include "start_up.h"
+
+#include <QByteArray>
+#include <QMessageLogContext>
+#include <QString>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace parvona::ui {
+
+namespace {
+
+// A message of the toolkit kept until the display is known to be open.
+struct Held {
+    QtMsgType type;
+    std::string category;
+    QString text;
+};
+
+std::mutex heldLock;
+std::optional<std::vector<Held>> held;
+
+void writeAll(int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;  // nobody reads it: the status still tells
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+bool set(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+// The only fatal message while the application object is being built is the
+// toolkit's "no platform plugin could be initialized", whose advice to
+// reinstall is wrong here and whose abort leaves a core file. What the
+// toolkit said before it is kept when the user chose a display or platform,
+// since it tells which one failed and why, or asked for the plugins' story;
+// otherwise it adds nothing.
+[[noreturn]] void noDisplay() {
+    std::string out;
+    if (set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM") || set("QT_DEBUG_PLUGINS")) {
+        for (const Held& h : *held) {
+            const QMessageLogContext context(nullptr, 0, nullptr, h.category.c_str());
+            out += qFormatLogMessage(h.type, context, h.text).toLocal8Bit().toStdString();
+            out += '\n';
+        }
+    }
+    out += StartUp::noDisplayLine();
+    out += '\n';
+    writeAll(STDERR_FILENO, out);
+    std::_Exit(StartUp::kNoDisplayStatus);
+}
+
+void holdMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    const std::lock_guard<std::mutex> lock(heldLock);
+    if (!held) return;
+    if (type == QtFatalMsg) noDisplay();
+    held->push_back({type, context.category != nullptr ? context.category : "", text});
+}
+
+}  // namespace
+
+StartUp::StartUp() {
+    if (!fillStandardDescriptors()) std::_Exit(kNoDisplayStatus);
+    // A report written to a pipe whose reader has gone must fail quietly,
+    // not end the game before its box is shown; the same for the toolkit's
+    // own warnings and for an X connection that breaks.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGPIPE, &ignore, nullptr);
+    keepFromAutolaunchingASessionBus();
+
+    {
+        const std::lock_guard<std::mutex> lock(heldLock);
+        held.emplace();
+    }
+    holding_ = true;
+    previous_ = qInstallMessageHandler(holdMessage);
+}
+
+StartUp::~StartUp() { displayOpened(); }
+
+void StartUp::displayOpened() {
+    if (!holding_) return;
+    holding_ = false;
+    qInstallMessageHandler(previous_);
+    std::vector<Held> messages;
+    {
+        const std::lock_guard<std::mutex> lock(heldLock);
+        messages = std::move(held.value());
+        held.reset();
+    }
+    for (const Held& h : messages) {
+        const QMessageLogContext context(nullptr, 0, nullptr, h.category.c_str());
+        qt_message_output(h.type, context, h.text);
+    }
+}
+
+const char* StartUp::noDisplayLine() {
+    return "parvona: no display could be opened; the game needs a desktop session, or DISPLAY set to a running "
+           "X server";
+}
+
+bool StartUp::fillStandardDescriptors() {
+    // In order: open() takes the lowest free number, which is then the one
+    // found closed.
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        const int null = ::open("/dev/null", O_RDWR);
+        if (null < 0) return false;
+        if (null != fd) {
+            const int moved = ::dup2(null, fd);
+            ::close(null);
+            if (moved != fd) return false;
+        }
+    }
+    return true;
+}
+
+void StartUp::keepFromAutolaunchingASessionBus() {
+    if (set("DBUS_SESSION_BUS_ADDRESS")) return;
+    // The session bus that D-Bus finds by itself when no address is given:
+    // a socket "bus" of this user in the runtime directory.
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && *runtime != '\0') {
+        const std::string bus = std::string(runtime) + "/bus";
+        struct stat st {};
+        if (::stat(bus.c_str(), &st) == 0 && S_ISSOCK(st.st_mode) && st.st_uid == ::getuid()) return;
+    }
+    // Otherwise D-Bus would start `dbus-launch --autolaunch`, which writes
+    // ~/.dbus and leaves a daemon running after the game. An address of no
+    // known transport is refused at once by every D-Bus library, without
+    // connecting or launching anything; the screen-reader support then stays
+    // off, as it must without a bus.
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+}
+
+}  // namespace parvona::ui

@@ -1,0 +1,44 @@
+// What the process needs in place before the toolkit starts: standard
+// streams that lead somewhere, reports that cannot kill it, no session bus
+// conjured up where there is none, and one plain line instead of an abort
+// when no display can be opened.
+#pragma once
+
+#include <QtGlobal>
+
+namespace parvona::ui {
+
+class StartUp final {
+public:
+    static constexpr int kNoDisplayStatus = 1;
+
+    // Run first thing in main, before the application object exists. From
+    // here until displayOpened() the toolkit's messages are held back, and a
+    // fatal one (no platform could be opened) ends the program with one line
+    // and kNoDisplayStatus.
+    StartUp();
+    ~StartUp();
+    StartUp(const StartUp&) = delete;
+    StartUp& operator=(const StartUp&) = delete;
+
+    // The application object is built: the held-back messages are written
+    // as they came, and messages go their usual way again.
+    void displayOpened();
+
+    // The line written when no display can be opened.
+    static const char* noDisplayLine();
+
+    // Each step on its own, for the tests.
+    // Opens /dev/null onto any of descriptors 0, 1 and 2 that is closed, so
+    // that no later socket or file takes their place. False when /dev/null
+    // cannot be opened.
+    static bool fillStandardDescriptors();
+    // With no session bus to use, keeps D-Bus from launching one.
+    static void keepFromAutolaunchingASessionBus();
+
+private:
+    QtMessageHandler previous_ = nullptr;
+    bool holding_ = false;
+};
+
+}  // namespace parvona::ui
