@@ -14,44 +14,54 @@ namespace parvona::ui {
 
 namespace {
 
-// What the default picture folder shows for each face id, in the order of
-// the files a.gif to f.gif, then 8.gif to 13.gif.
-constexpr std::array<const char*, 12> kFaceNames{"star", "heart", "moon", "sun",   "drop", "leaf",
-                                                 "bolt", "key",   "crown", "bell", "fish", "anchor"};
+// What the default picture folder shows in each face picture, by its file
+// name, so a replaced picture keeps its shipped name.
+struct FaceName {
+    const char* file;
+    const char* name;
+};
+constexpr std::array<FaceName, 12> kFaceNames{{{"a.gif", "star"},   {"b.gif", "heart"}, {"c.gif", "moon"},
+                                              {"d.gif", "sun"},     {"e.gif", "drop"},  {"f.gif", "leaf"},
+                                              {"8.gif", "bolt"},    {"9.gif", "key"},   {"10.gif", "crown"},
+                                              {"11.gif", "bell"},   {"12.gif", "fish"}, {"13.gif", "anchor"}}};
 
-enum class Side { Down, Up, Matched };
-
-// The game's state is the one record of which tiles show a face: a disabled
-// tile is either the first tile of the turn or matched, and a pair waiting
-// for its turn-back is still up.
-Side sideOf(const game::State& s, int index, bool enabled) {
-    const bool firstOfTurn = s.shown.value() == 1 && s.tile1.value() == index;
-    if (!enabled && !firstOfTurn) return Side::Matched;
-    if (firstOfTurn) return Side::Up;
-    const bool turnBackPending = s.ticks.toInt16().value() != 0;
-    if (turnBackPending && (s.tile1.value() == index || s.tile2.value() == index)) return Side::Up;
-    return Side::Down;
+// The built-in tile back and the turn-back's picture both show no face.
+bool faceDown(const TileShown& shown) {
+    return shown.picture.empty() || shown.picture == game::Form1::kBackFile;
 }
 
-QString faceOf(const game::State& s, int index) {
-    const int card = s.deck(Int16(index)).toInt16().value();
-    if (card < 0 || card >= game::Form1::kTiles) return QStringLiteral("face up");
-    const int face = game::Form1::kCards.at(static_cast<std::size_t>(card)).face;
-    return QString::fromLatin1(kFaceNames.at(static_cast<std::size_t>(face)));
+QString faceOf(const TileShown& shown) {
+    const std::string_view path = shown.picture;
+    const std::string_view file = path.substr(path.find_last_of('\\') + 1);
+    for (const FaceName& face : kFaceNames)
+        if (file == face.file) return QString::fromLatin1(face.name);
+    return QStringLiteral("face up");
+}
+
+// A disabled face is either the first tile of a turn, waiting for its
+// second, or one of a matched pair; only a matched one has its twin
+// showing, disabled too.
+bool matched(const QtRuntime& runtime, int index) {
+    const TileShown& shown = runtime.tileShown(index);
+    if (shown.enabled || faceDown(shown)) return false;
+    for (int other = 0; other < Form1Window::kTiles; ++other) {
+        const TileShown& twin = runtime.tileShown(other);
+        if (other != index && !twin.enabled && twin.picture == shown.picture) return true;
+    }
+    return false;
 }
 
 // Players count tiles from 1, row by row from the top left.
-QString spokenTile(Form1Window& window, const Tile& tile) {
-    const int index = tile.index();
+QString spokenTile(const QtRuntime& runtime, int index) {
     QString text = QStringLiteral("Tile %1, ").arg(index + 1);
-    const game::State& s = window.game().state();
-    const Side side = sideOf(s, index, tile.isEnabled());
-    // The face is looked up only for a tile that shows it.
-    if (side == Side::Down) return text + QStringLiteral("face down");
-    text += faceOf(s, index);
-    if (side == Side::Matched) text += QStringLiteral(", matched");
+    const TileShown& shown = runtime.tileShown(index);
+    if (faceDown(shown)) return text + QStringLiteral("face down");
+    text += faceOf(shown);
+    if (matched(runtime, index)) text += QStringLiteral(", matched");
     return text;
 }
+
+QString spokenTile(Form1Window& window, const Tile& tile) { return spokenTile(window.runtime(), tile.index()); }
 
 QString spokenClock(const QString& caption) {
     bool number = false;

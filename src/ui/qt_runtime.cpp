@@ -35,10 +35,13 @@ void QtRuntime::setTilePicture(Int16 index, PictureRef picture) {
     const auto* loaded = dynamic_cast<const QtPicture*>(picture.get());
     if (!loaded) throw RuntimeError(ErrorNumber::InvalidPicture, "Invalid picture");
     window_.tile(i)->setPicture(loaded->pixmap());
+    shown_.at(static_cast<std::size_t>(i)).picture = loaded->path();
 }
 
 void QtRuntime::setTileEnabled(Int16 index, bool enabled) {
-    window_.tile(tileIndex(index))->setEnabled(enabled);
+    const int i = tileIndex(index);
+    window_.tile(i)->setEnabled(enabled);
+    shown_.at(static_cast<std::size_t>(i)).enabled = enabled;
 }
 
 void QtRuntime::setTimerEnabled(Timer timer, bool enabled) {
@@ -70,7 +73,7 @@ PictureRef QtRuntime::loadPicture(const std::string& path) {
         throw RuntimeError(ErrorNumber::InvalidPicture, "Invalid picture", path);
     const QImage q = toQImage(image);
     if (q.isNull()) throw RuntimeError(ErrorNumber::OutOfMemory, "Out of memory", path);
-    return std::make_unique<QtPicture>(QPixmap::fromImage(q));
+    return std::make_unique<QtPicture>(QPixmap::fromImage(q), path);
 }
 
 void QtRuntime::end() { dispatcher_.end(0); }

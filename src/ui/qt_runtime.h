@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QPixmap>
+#include <array>
 #include <string>
 
 #include "rng.h"
@@ -13,14 +14,27 @@ namespace parvona::ui {
 class Form1Window;
 class Dispatcher;
 
-// A picture loaded from the picture folder, ready to be set on a tile.
+// A picture loaded from the picture folder, ready to be set on a tile. It
+// keeps the game path it was loaded from; empty for the built-in tile back.
 class QtPicture final : public Picture {
 public:
-    explicit QtPicture(QPixmap pixmap) : pixmap_(std::move(pixmap)) {}
+    explicit QtPicture(QPixmap pixmap, std::string path = {})
+        : pixmap_(std::move(pixmap)), path_(std::move(path)) {}
     const QPixmap& pixmap() const { return pixmap_; }
+    const std::string& path() const { return path_; }
 
 private:
     QPixmap pixmap_;
+    std::string path_;
+};
+
+// What the runtime was last told to show on a tile. It is the one account of
+// the board outside the rules, so that nothing else need read their state.
+struct TileShown {
+    // The game path of its picture, as "c:\parvona\a.gif"; empty while it
+    // shows the built-in tile back.
+    std::string picture;
+    bool enabled = true;
 };
 
 class QtRuntime final : public Runtime {
@@ -39,6 +53,7 @@ public:
     void end() override;
 
     const std::string& driveCRoot() const { return driveCRoot_; }
+    const TileShown& tileShown(int index) const { return shown_.at(static_cast<std::size_t>(index)); }
 
 private:
     int tileIndex(Int16 index) const;
@@ -48,6 +63,7 @@ private:
     std::string driveCRoot_;
     std::string caption_;
     Rng rng_;
+    std::array<TileShown, 24> shown_{};
 };
 
 }  // namespace parvona::ui

@@ -272,3 +272,37 @@ TEST_F(SpokenWindowTest, TheClockIsSpokenAsSecondsLeftAndEveryChangeIsAnnounced)
 
 }  // namespace
 }  // namespace parvona::ui
+
+namespace parvona::ui {
+namespace {
+
+// The names follow what the runtime last showed on each tile, by the file's
+// name, whatever the rules hold: a tile set by hand is spoken as it looks.
+TEST_F(SpokenWindowTest, TileNamesFollowThePictureLastShownOnEachTile) {
+    window->dispatcher().end(0);  // no handler of the rules runs
+    QtRuntime& runtime = window->runtime();
+    auto show = [&](int index, const char* path) {
+        runtime.setTilePicture(Int16(index), std::make_unique<QtPicture>(QPixmap(90, 90), path));
+    };
+    EXPECT_EQ(runtime.tileShown(0).picture, "");
+    EXPECT_TRUE(runtime.tileShown(0).enabled);
+
+    show(0, "c:\\parvona\\a.gif");
+    show(1, "c:\\parvona\\13.gif");
+    show(2, "c:\\parvona\\back_m.gif");
+    show(3, "c:\\parvona\\13.gif");
+    show(4, "c:\\parvona\\a.gif");
+    runtime.setTileEnabled(Int16(0), false);  // the first tile of a turn
+    runtime.setTileEnabled(Int16(1), false);  // a matched pair
+    runtime.setTileEnabled(Int16(3), false);
+    runtime.setTileEnabled(Int16(5), false);  // disabled but never shown
+    EXPECT_EQ(runtime.tileShown(1).picture, "c:\\parvona\\13.gif");
+    EXPECT_FALSE(runtime.tileShown(1).enabled);
+
+    const char* expected[] = {"Tile 1, star",          "Tile 2, anchor, matched", "Tile 3, face down",
+                              "Tile 4, anchor, matched", "Tile 5, star",           "Tile 6, face down"};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(nameOf(window->tile(i)), expected[i]) << i;
+}
+
+}  // namespace
+}  // namespace parvona::ui
