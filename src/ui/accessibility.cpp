@@ -188,11 +188,7 @@ void attachAccessibility(Form1Window& window) {
     }
 
     auto* announcer = new Announcer(window);
-    // Connected after the window's own handlers, so these run once they return.
-    for (int i = 0; i < Form1Window::kTiles; ++i)
-        QObject::connect(window.tile(i), &Tile::Click, announcer, &Announcer::afterHandler);
-    for (Timer t : {Timer::mal, Timer::oras_m})
-        QObject::connect(window.timer(t), &QTimer::timeout, announcer, &Announcer::afterHandler);
+    window.dispatcher().setAfterHandler([announcer] { announcer->afterHandler(); });
 }
 
 }  // namespace parvona::ui

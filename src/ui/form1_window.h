@@ -56,6 +56,18 @@ private:
     QLabel* addCreditLabel(const char* name, const QString& text, QColor colour, QRect place);
     void addTile(int index);
     void report(const std::string& text);
+    // Runs a handler of the rules, through the dispatcher, on each `signal`;
+    // a tile's Click hands its index on.
+    template <typename Sender, typename Signal>
+    void connectHandler(Sender* sender, Signal signal, void (game::Form1::*handler)()) {
+        connect(sender, signal, this,
+                [this, handler] { dispatcher_->run([this, handler] { (*game_.*handler)(); }); });
+    }
+    void connectHandler(Tile* tile, void (game::Form1::*handler)(Int16)) {
+        connect(tile, &Tile::Click, this, [this, handler](int index) {
+            dispatcher_->run([this, handler, index] { (*game_.*handler)(Int16(index)); });
+        });
+    }
 
     QPixmap background_;
     Panel* picture2_ = nullptr;

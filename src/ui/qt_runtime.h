@@ -2,16 +2,18 @@
 // controls, the picture folder, the random generator and the end.
 #pragma once
 
+#include <QLabel>
 #include <QPixmap>
+#include <QTimer>
 #include <array>
 #include <string>
 
+#include "controls.h"
 #include "rng.h"
 #include "runtime.h"
 
 namespace parvona::ui {
 
-class Form1Window;
 class Dispatcher;
 
 // A picture loaded from the picture folder, ready to be set on a tile. It
@@ -37,9 +39,21 @@ struct TileShown {
     bool enabled = true;
 };
 
+// The controls the rules change, each as the window built it.
+struct RuntimeControls {
+    std::array<Tile*, 24> tiles{};
+    QLabel* label1 = nullptr;
+    QTimer* mal = nullptr;
+    QTimer* orasM = nullptr;
+    QWidget* picture2 = nullptr;
+    QWidget* command2 = nullptr;
+    QWidget* picture3 = nullptr;
+    QWidget* command3 = nullptr;
+};
+
 class QtRuntime final : public Runtime {
 public:
-    QtRuntime(Form1Window& window, Dispatcher& dispatcher, std::string driveCRoot);
+    QtRuntime(RuntimeControls controls, Dispatcher& dispatcher, std::string driveCRoot);
 
     void setTilePicture(Int16 index, PictureRef picture) override;
     void setTileEnabled(Int16 index, bool enabled) override;
@@ -58,7 +72,9 @@ public:
 private:
     int tileIndex(Int16 index) const;
 
-    Form1Window& window_;
+    QWidget* control(Control control) const;
+
+    RuntimeControls controls_;
     Dispatcher& dispatcher_;
     std::string driveCRoot_;
     std::string caption_;
