@@ -87,6 +87,12 @@ public:
         }
     }
 
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.disabled = !static_cast<Tile*>(widget())->answersClicks();
+        return s;
+    }
+
     QStringList actionNames() const override { return {}; }
     void doAction(const QString&) override {}
 };

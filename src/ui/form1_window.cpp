@@ -135,6 +135,7 @@ void Form1Window::build() {
     for (int i = 12; i < kTiles; ++i) addTile(i);
 
     setTabOrder(command3_, command2_);
+    keys_ = new BoardKeys(*this, tiles_, {command2_, command3_});
 }
 
 QLabel* Form1Window::addCreditLabel(const char* name, const QString& text, QColor colour, QRect place) {
@@ -187,6 +188,11 @@ void Form1Window::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), palette().color(QPalette::Button));
     drawPicture(p, {0, 0}, background_);
+    keys_->paintMark(p);
+}
+
+bool Form1Window::focusNextPrevChild(bool next) {
+    return keys_ ? keys_->tab(next) : QWidget::focusNextPrevChild(next);
 }
 
 void Form1Window::closeEvent(QCloseEvent* event) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "board_keys.h"
 #include "controls.h"
 #include "dispatcher.h"
 #include "form1.h"
@@ -44,12 +45,14 @@ public:
     QWidget* control(Control which) const;
     QTimer* timer(Timer which) const { return which == Timer::mal ? mal_ : orasM_; }
     Dispatcher& dispatcher() { return *dispatcher_; }
+    BoardKeys& keys() { return *keys_; }
     QtRuntime& runtime() { return *runtime_; }
     game::Form1& game() { return *game_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void build();
@@ -78,6 +81,7 @@ private:
     QTimer* orasM_ = nullptr;
     QLabel* label1_ = nullptr;
     std::array<Tile*, kTiles> tiles_{};
+    BoardKeys* keys_ = nullptr;
 
     std::unique_ptr<Dispatcher> dispatcher_;
     std::unique_ptr<QtRuntime> runtime_;

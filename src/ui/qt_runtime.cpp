@@ -50,7 +50,7 @@ void QtRuntime::setTilePicture(Int16 index, PictureRef picture) {
 
 void QtRuntime::setTileEnabled(Int16 index, bool enabled) {
     const int i = tileIndex(index);
-    controls_.tiles.at(static_cast<std::size_t>(i))->setEnabled(enabled);
+    controls_.tiles.at(static_cast<std::size_t>(i))->setAnswersClicks(enabled);
     shown_.at(static_cast<std::size_t>(i)).enabled = enabled;
 }
 

@@ -141,7 +141,7 @@ TEST_F(SpokenWindowTest, AtStartEveryTileIsAFaceDownButtonNumberedFromOneRowByRo
         EXPECT_EQ(iface->role(), QAccessible::Button);
         EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("Tile %1, face down").arg(i + 1));
         EXPECT_FALSE(iface->state().disabled) << i;
-        EXPECT_FALSE(iface->state().focusable) << i;
+        EXPECT_TRUE(iface->state().focusable) << i;
         EXPECT_FALSE(iface->state().invisible) << i;
         EXPECT_EQ(iface->rect().size(), window->tile(i)->size());
         EXPECT_TRUE(iface->actionInterface()->actionNames().isEmpty());
