@@ -70,8 +70,8 @@ QString spokenClock(const QString& caption) {
     return seconds == 1 ? QStringLiteral("1 second left") : QStringLiteral("%1 seconds left").arg(seconds);
 }
 
-// A tile answers clicks of the mouse only, so it takes no focus and offers
-// no action; its name says what it shows, and nothing else it carries does.
+// A tile's name says what it shows, and nothing else it carries does; an
+// enabled one offers the press action, which raises Click as Space does.
 class TileAccessible final : public QAccessibleWidget {
 public:
     explicit TileAccessible(Tile* tile) : QAccessibleWidget(tile, QAccessible::Button) {}
@@ -89,12 +89,24 @@ public:
 
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
-        s.disabled = !static_cast<Tile*>(widget())->answersClicks();
+        s.disabled = !tile()->answersClicks();
         return s;
     }
 
-    QStringList actionNames() const override { return {}; }
-    void doAction(const QString&) override {}
+    QStringList actionNames() const override {
+        if (!tile()->answersClicks()) return {};
+        return {pressAction()};
+    }
+    void doAction(const QString& action) override {
+        if (action == pressAction()) tile()->press();
+    }
+    QStringList keyBindingsForAction(const QString& action) const override {
+        if (action == pressAction() && tile()->answersClicks()) return {QStringLiteral("Space")};
+        return {};
+    }
+
+private:
+    Tile* tile() const { return static_cast<Tile*>(widget()); }
 };
 
 class ClockAccessible final : public QAccessibleWidget {
@@ -128,6 +140,15 @@ QAccessibleInterface* factory(const QString&, QObject* object) {
     return nullptr;
 }
 
+// The seconds at which the clock is announced: often enough to follow the
+// game by ear, seldom enough not to drown the tiles.
+bool announcedSecond(const std::string& caption) {
+    static const std::array<const char*, 9> kAnnounced{"60", "30", "20", "10", "5", "4", "3", "2", "1"};
+    for (const char* second : kAnnounced)
+        if (caption == second) return true;
+    return false;
+}
+
 void notifyNameChanged(QObject* object) {
     QAccessibleEvent event(object, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&event);
@@ -139,20 +160,37 @@ void notifyNameChanged(QObject* object) {
 // screen reader never hears a half-done turn.
 class Announcer final : public QObject {
 public:
-    explicit Announcer(Form1Window& window) : QObject(&window), window_(window) {
-        for (int i = 0; i < Form1Window::kTiles; ++i) tiles_.at(std::size_t(i)) = spokenTile(window, *window.tile(i));
+    explicit Announcer(Form1Window& window) : QObject(&window), window_(window), clock_(window.runtime().caption()) {
+        for (int i = 0; i < Form1Window::kTiles; ++i) {
+            tiles_.at(std::size_t(i)) = spokenTile(window, *window.tile(i));
+            enabled_.at(std::size_t(i)) = window.tile(i)->answersClicks();
+        }
     }
 
     void afterHandler() {
         for (int i = 0; i < Form1Window::kTiles; ++i) {
             Tile* tile = window_.tile(i);
+            bool& wasEnabled = enabled_.at(std::size_t(i));
+            if (tile->answersClicks() != wasEnabled) {
+                wasEnabled = tile->answersClicks();
+                QAccessible::State changed;
+                changed.disabled = true;
+                QAccessibleStateChangeEvent event(tile, changed);
+                QAccessible::updateAccessibility(&event);
+            }
             QString now = spokenTile(window_, *tile);
             QString& before = tiles_.at(std::size_t(i));
             if (now == before) continue;
             before = std::move(now);
             notifyNameChanged(tile);
         }
-        // The clock needs nothing here: a label announces each new text itself.
+
+        // The clock, a polite live region: only at the seconds that matter.
+        const std::string clock = window_.runtime().caption();
+        if (clock != clock_) {
+            clock_ = clock;
+            if (announcedSecond(clock)) notifyNameChanged(window_.label1());
+        }
 
         // The button of a panel that has just appeared takes the focus, so that
         // a screen reader reads out the panel's message with it.
@@ -167,6 +205,8 @@ public:
 private:
     Form1Window& window_;
     std::array<QString, Form1Window::kTiles> tiles_;
+    std::array<bool, Form1Window::kTiles> enabled_{};
+    std::string clock_;
     bool command2Shown_ = false;
     bool command3Shown_ = false;
 };
@@ -185,6 +225,10 @@ void attachAccessibility(Form1Window& window) {
     window.control(Control::Picture3)->setAccessibleName(QStringLiteral("Time is up. You lost the game."));
     window.control(Control::Command2)->setAccessibleName(QStringLiteral("OK"));
     window.control(Control::Command3)->setAccessibleName(QStringLiteral("OK"));
+    // A label with an accessible name of its own announces none of its new
+    // texts, so the announcer alone decides which seconds are heard. Its
+    // interface below still reads the current text.
+    window.label1()->setAccessibleName(QStringLiteral("clock"));
 
     // The window and the clock are told apart only once built, and building
     // them may already have had a plain widget's interface made for each.
