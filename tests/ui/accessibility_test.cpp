@@ -392,3 +392,34 @@ TEST_F(SpokenWindowTest, KeysAndThePressActionAreHeardStepByStep) {
 
 }  // namespace
 }  // namespace parvona::ui
+
+namespace parvona::ui {
+namespace {
+
+// A press is a click to the rules: while a non-matching pair waits to be
+// turned back, a press is counted and refused, and the tile stays face down.
+TEST_F(SpokenWindowTest, APressWhileAPairWaitsForItsTurnBackIsARefusedClick) {
+    const int a = 0;
+    int b = 1;
+    while (faceId(b) == faceId(a)) ++b;
+    const int c = b + 1;
+    auto press = [&](int index) {
+        accessible(window->tile(index))->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCoreApplication::processEvents();
+    };
+    press(a);
+    press(b);
+    heard.clear();
+    press(c);
+    EXPECT_EQ(state().clicks.toInt16().value(), 3);
+    EXPECT_EQ(nameOf(window->tile(c)), QStringLiteral("Tile %1, face down").arg(c + 1));
+    EXPECT_TRUE(heardNames(window->tile(c)).isEmpty());
+
+    waitForTurnBack();
+    press(c);
+    EXPECT_EQ(state().clicks.toInt16().value(), 1);
+    EXPECT_EQ(nameOf(window->tile(c)), QStringLiteral("Tile %1, %2").arg(c + 1).arg(faceOf(c)));
+}
+
+}  // namespace
+}  // namespace parvona::ui
