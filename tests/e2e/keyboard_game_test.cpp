@@ -62,7 +62,7 @@ protected:
 TEST_F(KeyboardGame, WholeGameIsWonWithTheKeyboardAloneAndSpaceOnOkEndsTheProgram) {
     GameSession& game = *game_;
     game.start();
-    game.x().activate(game.window());
+    // The window has the focus from the start; no click gives it.
     ASSERT_TRUE(waitUntil([&] { return game.x().activeWindow() == game.window(); }, Ms(5000)));
     EXPECT_NE(leftOfTile(0), kMarkColour) << "a focus mark before any key";
 
