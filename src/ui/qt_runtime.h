@@ -41,7 +41,8 @@ struct TileShown {
 
 // The controls the rules change, each as the window built it.
 struct RuntimeControls {
-    std::array<Tile*, 24> tiles{};
+    static constexpr std::size_t kTiles = 24;
+    std::array<Tile*, kTiles> tiles{};
     QLabel* label1 = nullptr;
     QTimer* mal = nullptr;
     QTimer* orasM = nullptr;
@@ -79,7 +80,7 @@ private:
     std::string driveCRoot_;
     std::string caption_;
     Rng rng_;
-    std::array<TileShown, 24> shown_{};
+    std::array<TileShown, RuntimeControls::kTiles> shown_{};
 };
 
 }  // namespace parvona::ui
