@@ -14,44 +14,54 @@ namespace parvona::ui {
 
 namespace {
 
-// What the default picture folder shows for each face id, in the order of
-// the files a.gif to f.gif, then 8.gif to 13.gif.
-constexpr std::array<const char*, 12> kFaceNames{"star", "heart", "moon", "sun",   "drop", "leaf",
-                                                 "bolt", "key",   "crown", "bell", "fish", "anchor"};
+// What the default picture folder shows in each face picture, by its file
+// name, so a replaced picture keeps its shipped name.
+struct FaceName {
+    const char* file;
+    const char* name;
+};
+constexpr std::array<FaceName, 12> kFaceNames{{{"a.gif", "star"},   {"b.gif", "heart"}, {"c.gif", "moon"},
+                                              {"d.gif", "sun"},     {"e.gif", "drop"},  {"f.gif", "leaf"},
+                                              {"8.gif", "bolt"},    {"9.gif", "key"},   {"10.gif", "crown"},
+                                              {"11.gif", "bell"},   {"12.gif", "fish"}, {"13.gif", "anchor"}}};
 
-enum class Side { Down, Up, Matched };
-
-// The game's state is the one record of which tiles show a face: a disabled
-// tile is either the first tile of the turn or matched, and a pair waiting
-// for its turn-back is still up.
-Side sideOf(const game::State& s, int index, bool enabled) {
-    const bool firstOfTurn = s.shown.value() == 1 && s.tile1.value() == index;
-    if (!enabled && !firstOfTurn) return Side::Matched;
-    if (firstOfTurn) return Side::Up;
-    const bool turnBackPending = s.ticks.toInt16().value() != 0;
-    if (turnBackPending && (s.tile1.value() == index || s.tile2.value() == index)) return Side::Up;
-    return Side::Down;
+// The built-in tile back and the turn-back's picture both show no face.
+bool faceDown(const TileShown& shown) {
+    return shown.picture.empty() || shown.picture == game::Form1::kBackFile;
 }
 
-QString faceOf(const game::State& s, int index) {
-    const int card = s.deck(Int16(index)).toInt16().value();
-    if (card < 0 || card >= game::Form1::kTiles) return QStringLiteral("face up");
-    const int face = game::Form1::kCards.at(static_cast<std::size_t>(card)).face;
-    return QString::fromLatin1(kFaceNames.at(static_cast<std::size_t>(face)));
+QString faceOf(const TileShown& shown) {
+    const std::string_view path = shown.picture;
+    const std::string_view file = path.substr(path.find_last_of('\\') + 1);
+    for (const FaceName& face : kFaceNames)
+        if (file == face.file) return QString::fromLatin1(face.name);
+    return QStringLiteral("face up");
+}
+
+// A disabled face is either the first tile of a turn, waiting for its
+// second, or one of a matched pair; only a matched one has its twin
+// showing, disabled too.
+bool matched(const QtRuntime& runtime, int index) {
+    const TileShown& shown = runtime.tileShown(index);
+    if (shown.enabled || faceDown(shown)) return false;
+    for (int other = 0; other < Form1Window::kTiles; ++other) {
+        const TileShown& twin = runtime.tileShown(other);
+        if (other != index && !twin.enabled && twin.picture == shown.picture) return true;
+    }
+    return false;
 }
 
 // Players count tiles from 1, row by row from the top left.
-QString spokenTile(Form1Window& window, const Tile& tile) {
-    const int index = tile.index();
+QString spokenTile(const QtRuntime& runtime, int index) {
     QString text = QStringLiteral("Tile %1, ").arg(index + 1);
-    const game::State& s = window.game().state();
-    const Side side = sideOf(s, index, tile.isEnabled());
-    // The face is looked up only for a tile that shows it.
-    if (side == Side::Down) return text + QStringLiteral("face down");
-    text += faceOf(s, index);
-    if (side == Side::Matched) text += QStringLiteral(", matched");
+    const TileShown& shown = runtime.tileShown(index);
+    if (faceDown(shown)) return text + QStringLiteral("face down");
+    text += faceOf(shown);
+    if (matched(runtime, index)) text += QStringLiteral(", matched");
     return text;
 }
+
+QString spokenTile(Form1Window& window, const Tile& tile) { return spokenTile(window.runtime(), tile.index()); }
 
 QString spokenClock(const QString& caption) {
     bool number = false;
@@ -60,8 +70,8 @@ QString spokenClock(const QString& caption) {
     return seconds == 1 ? QStringLiteral("1 second left") : QStringLiteral("%1 seconds left").arg(seconds);
 }
 
-// A tile answers clicks of the mouse only, so it takes no focus and offers
-// no action; its name says what it shows, and nothing else it carries does.
+// A tile's name says what it shows, and nothing else it carries does; an
+// enabled one offers the press action, which raises Click as Space does.
 class TileAccessible final : public QAccessibleWidget {
 public:
     explicit TileAccessible(Tile* tile) : QAccessibleWidget(tile, QAccessible::Button) {}
@@ -77,8 +87,26 @@ public:
         }
     }
 
-    QStringList actionNames() const override { return {}; }
-    void doAction(const QString&) override {}
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.disabled = !tile()->answersClicks();
+        return s;
+    }
+
+    QStringList actionNames() const override {
+        if (!tile()->answersClicks()) return {};
+        return {pressAction()};
+    }
+    void doAction(const QString& action) override {
+        if (action == pressAction()) tile()->press();
+    }
+    QStringList keyBindingsForAction(const QString& action) const override {
+        if (action == pressAction() && tile()->answersClicks()) return {QStringLiteral("Space")};
+        return {};
+    }
+
+private:
+    Tile* tile() const { return static_cast<Tile*>(widget()); }
 };
 
 class ClockAccessible final : public QAccessibleWidget {
@@ -112,6 +140,15 @@ QAccessibleInterface* factory(const QString&, QObject* object) {
     return nullptr;
 }
 
+// The seconds at which the clock is announced: often enough to follow the
+// game by ear, seldom enough not to drown the tiles.
+bool announcedSecond(const std::string& caption) {
+    static const std::array<const char*, 9> kAnnounced{"60", "30", "20", "10", "5", "4", "3", "2", "1"};
+    for (const char* second : kAnnounced)
+        if (caption == second) return true;
+    return false;
+}
+
 void notifyNameChanged(QObject* object) {
     QAccessibleEvent event(object, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&event);
@@ -123,20 +160,37 @@ void notifyNameChanged(QObject* object) {
 // screen reader never hears a half-done turn.
 class Announcer final : public QObject {
 public:
-    explicit Announcer(Form1Window& window) : QObject(&window), window_(window) {
-        for (int i = 0; i < Form1Window::kTiles; ++i) tiles_.at(std::size_t(i)) = spokenTile(window, *window.tile(i));
+    explicit Announcer(Form1Window& window) : QObject(&window), window_(window), clock_(window.runtime().caption()) {
+        for (int i = 0; i < Form1Window::kTiles; ++i) {
+            tiles_.at(std::size_t(i)) = spokenTile(window, *window.tile(i));
+            enabled_.at(std::size_t(i)) = window.tile(i)->answersClicks();
+        }
     }
 
     void afterHandler() {
         for (int i = 0; i < Form1Window::kTiles; ++i) {
             Tile* tile = window_.tile(i);
+            bool& wasEnabled = enabled_.at(std::size_t(i));
+            if (tile->answersClicks() != wasEnabled) {
+                wasEnabled = tile->answersClicks();
+                QAccessible::State changed;
+                changed.disabled = true;
+                QAccessibleStateChangeEvent event(tile, changed);
+                QAccessible::updateAccessibility(&event);
+            }
             QString now = spokenTile(window_, *tile);
             QString& before = tiles_.at(std::size_t(i));
             if (now == before) continue;
             before = std::move(now);
             notifyNameChanged(tile);
         }
-        // The clock needs nothing here: a label announces each new text itself.
+
+        // The clock, a polite live region: only at the seconds that matter.
+        const std::string clock = window_.runtime().caption();
+        if (clock != clock_) {
+            clock_ = clock;
+            if (announcedSecond(clock)) notifyNameChanged(window_.label1());
+        }
 
         // The button of a panel that has just appeared takes the focus, so that
         // a screen reader reads out the panel's message with it.
@@ -151,6 +205,8 @@ public:
 private:
     Form1Window& window_;
     std::array<QString, Form1Window::kTiles> tiles_;
+    std::array<bool, Form1Window::kTiles> enabled_{};
+    std::string clock_;
     bool command2Shown_ = false;
     bool command3Shown_ = false;
 };
@@ -169,6 +225,10 @@ void attachAccessibility(Form1Window& window) {
     window.control(Control::Picture3)->setAccessibleName(QStringLiteral("Time is up. You lost the game."));
     window.control(Control::Command2)->setAccessibleName(QStringLiteral("OK"));
     window.control(Control::Command3)->setAccessibleName(QStringLiteral("OK"));
+    // A label with an accessible name of its own announces none of its new
+    // texts, so the announcer alone decides which seconds are heard. Its
+    // interface below still reads the current text.
+    window.label1()->setAccessibleName(QStringLiteral("clock"));
 
     // The window and the clock are told apart only once built, and building
     // them may already have had a plain widget's interface made for each.
@@ -178,11 +238,7 @@ void attachAccessibility(Form1Window& window) {
     }
 
     auto* announcer = new Announcer(window);
-    // Connected after the window's own handlers, so these run once they return.
-    for (int i = 0; i < Form1Window::kTiles; ++i)
-        QObject::connect(window.tile(i), &Tile::Click, announcer, &Announcer::afterHandler);
-    for (Timer t : {Timer::mal, Timer::oras_m})
-        QObject::connect(window.timer(t), &QTimer::timeout, announcer, &Announcer::afterHandler);
+    window.dispatcher().setAfterHandler([announcer] { announcer->afterHandler(); });
 }
 
 }  // namespace parvona::ui

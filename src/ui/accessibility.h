@@ -9,8 +9,8 @@ namespace parvona::ui {
 class Form1Window;
 
 // Gives the window's controls their spoken names and keeps the screen reader
-// told of every change. Call once the window has connected its own handlers,
-// so that the announcements follow the state each handler leaves behind.
+// told of every change, through the dispatcher's after-handler hook, so that
+// the announcements follow the state each handler leaves behind.
 void attachAccessibility(Form1Window& window);
 
 }  // namespace parvona::ui

@@ -1,6 +1,7 @@
 // The tile, the picture box and the graphical button.
 #include "controls.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
@@ -10,7 +11,19 @@
 
 namespace parvona::ui {
 
-Tile::Tile(int index, QWidget* parent) : QWidget(parent), index_(index) {}
+Tile::Tile(int index, QWidget* parent) : QWidget(parent), index_(index) {
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void Tile::setAnswersClicks(bool answers) {
+    answersClicks_ = answers;
+    // A press that began before the tile was disabled does not click it later.
+    if (!answers) pressed_ = false;
+}
+
+void Tile::press() {
+    if (answersClicks_) emit Click(index_);
+}
 
 void Tile::setPicture(QPixmap picture) {
     picture_ = std::move(picture);
@@ -38,13 +51,20 @@ void Tile::mouseReleaseEvent(QMouseEvent* event) {
     const bool click = pressed_ && rect().contains(event->position().toPoint());
     pressed_ = false;
     event->accept();
-    if (click && isEnabled()) emit Click(index_);
+    if (click) press();
 }
 
-void Tile::changeEvent(QEvent* event) {
-    // A press that began before the tile was disabled does not click it later.
-    if (event->type() == QEvent::EnabledChange && !isEnabled()) pressed_ = false;
-    QWidget::changeEvent(event);
+void Tile::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // A held key raises one Click, as a held mouse button does.
+        if (!event->isAutoRepeat()) press();
+        event->accept();
+        return;
+    default: QWidget::keyPressEvent(event);
+    }
 }
 
 Panel::Panel(QPixmap picture, QWidget* parent) : QWidget(parent), picture_(std::move(picture)) {
@@ -80,6 +100,15 @@ void PictureButton::paintEvent(QPaintEvent*) {
     const QSize size = picture_.deviceIndependentSize().toSize();
     const int shift = down ? 1 : 0;
     drawPicture(p, {(width() - size.width()) / 2 + shift, (height() - size.height()) / 2 + shift}, picture_);
+}
+
+void PictureButton::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (!event->isAutoRepeat()) click();
+        event->accept();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }
 
 }  // namespace parvona::ui

@@ -12,7 +12,8 @@ namespace parvona::ui {
 // picture at the picture's own size from its top-left corner and takes that
 // size; where the picture is clear, what lies beneath it in the window shows.
 // A disabled tile looks exactly like an enabled one; it only stops raising
-// Click.
+// Click. Its Enabled is its own, not the widget's, so that a tile the rules
+// disable keeps the keyboard focus.
 class Tile final : public QWidget {
     Q_OBJECT
 public:
@@ -20,6 +21,11 @@ public:
 
     int index() const { return index_; }
     void setPicture(QPixmap picture);
+    bool answersClicks() const { return answersClicks_; }
+    void setAnswersClicks(bool answers);
+    // Space, Enter and a screen reader's press action: Click, as a mouse
+    // click raises it, and nothing on a disabled tile.
+    void press();
 
 signals:
     void Click(int index);
@@ -28,11 +34,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     int index_;
     QPixmap picture_;
+    bool answersClicks_ = true;
     bool pressed_ = false;
 };
 
@@ -62,6 +69,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Enter clicks it as Space does, as in a dialog.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QPixmap picture_;

@@ -15,6 +15,7 @@ void Dispatcher::run(const std::function<void()>& handler) noexcept {
     if (ended()) return;
     try {
         handler();
+        if (afterHandler_ && !ended()) afterHandler_();
     } catch (const std::exception& error) {
         fail(describe(error));
     } catch (...) {

@@ -21,8 +21,13 @@ public:
 
     Dispatcher(Reporter reporter, Quit quit, std::function<void()> stopTimers);
 
-    // Runs one handler, unless the game has already ended.
+    // Runs one handler, unless the game has already ended, then the
+    // after-handler hook, if the handler left the game running.
     void run(const std::function<void()>& handler) noexcept;
+    // What follows every handler, once all it changed is in place: the
+    // screen reader's announcements. An error in it is reported as a
+    // handler's would be.
+    void setAfterHandler(std::function<void()> hook) { afterHandler_ = std::move(hook); }
     // Ends the game: no later event runs; the loop ends with `status`.
     void end(int status) noexcept;
 
@@ -38,6 +43,7 @@ private:
     Reporter reporter_;
     Quit quit_;
     std::function<void()> stopTimers_;
+    std::function<void()> afterHandler_;
     std::optional<int> status_;
 };
 

@@ -62,23 +62,25 @@ Form1Window::Form1Window(Options options) : QWidget(nullptr) {
         mal_->stop();
         orasM_->stop();
     });
+    RuntimeControls controls;
+    static_assert(std::tuple_size_v<decltype(controls.tiles)> == kTiles);
+    controls.tiles = tiles_;
+    controls.label1 = label1_;
+    controls.mal = mal_;
+    controls.orasM = orasM_;
+    controls.picture2 = picture2_;
+    controls.command2 = command2_;
+    controls.picture3 = picture3_;
+    controls.command3 = command3_;
     runtime_ = std::make_unique<QtRuntime>(
-        *this, *dispatcher_, options.driveCRoot.empty() ? besideProgram() : options.driveCRoot);
+        controls, *dispatcher_, options.driveCRoot.empty() ? besideProgram() : options.driveCRoot);
     game_ = std::make_unique<game::Form1>(*runtime_);
 
-    for (Tile* t : tiles_) {
-        connect(t, &Tile::Click, this, [this](int index) {
-            dispatcher_->run([this, index] { game_->Image1_Click(Int16(index)); });
-        });
-    }
-    connect(mal_, &QTimer::timeout, this, [this] { dispatcher_->run([this] { game_->mal_Timer(); }); });
-    connect(orasM_, &QTimer::timeout, this,
-            [this] { dispatcher_->run([this] { game_->oras_m_Timer(); }); });
-    connect(command2_, &QPushButton::clicked, this,
-            [this] { dispatcher_->run([this] { game_->Command2_Click(); }); });
-    connect(command3_, &QPushButton::clicked, this,
-            [this] { dispatcher_->run([this] { game_->Command3_Click(); }); });
-    // Last: its announcements follow the handlers connected above.
+    for (Tile* t : tiles_) connectHandler(t, &game::Form1::Image1_Click);
+    connectHandler(mal_, &QTimer::timeout, &game::Form1::mal_Timer);
+    connectHandler(orasM_, &QTimer::timeout, &game::Form1::oras_m_Timer);
+    connectHandler(command2_, &QPushButton::clicked, &game::Form1::Command2_Click);
+    connectHandler(command3_, &QPushButton::clicked, &game::Form1::Command3_Click);
     attachAccessibility(*this);
 }
 
@@ -139,6 +141,7 @@ void Form1Window::build() {
     for (int i = 12; i < kTiles; ++i) addTile(i);
 
     setTabOrder(command3_, command2_);
+    keys_ = new BoardKeys(*this, tiles_, {command2_, command3_});
 }
 
 QLabel* Form1Window::addCreditLabel(const char* name, const QString& text, QColor colour, QRect place) {
@@ -191,6 +194,11 @@ void Form1Window::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), palette().color(QPalette::Button));
     drawPicture(p, {0, 0}, background_);
+    keys_->paintMark(p);
+}
+
+bool Form1Window::focusNextPrevChild(bool next) {
+    return keys_ ? keys_->tab(next) : QWidget::focusNextPrevChild(next);
 }
 
 void Form1Window::closeEvent(QCloseEvent* event) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "board_keys.h"
 #include "controls.h"
 #include "dispatcher.h"
 #include "form1.h"
@@ -44,18 +45,32 @@ public:
     QWidget* control(Control which) const;
     QTimer* timer(Timer which) const { return which == Timer::mal ? mal_ : orasM_; }
     Dispatcher& dispatcher() { return *dispatcher_; }
+    BoardKeys& keys() { return *keys_; }
     QtRuntime& runtime() { return *runtime_; }
     game::Form1& game() { return *game_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void build();
     QLabel* addCreditLabel(const char* name, const QString& text, QColor colour, QRect place);
     void addTile(int index);
     void report(const std::string& text);
+    // Runs a handler of the rules, through the dispatcher, on each `signal`;
+    // a tile's Click hands its index on.
+    template <typename Sender, typename Signal>
+    void connectHandler(Sender* sender, Signal signal, void (game::Form1::*handler)()) {
+        connect(sender, signal, this,
+                [this, handler] { dispatcher_->run([this, handler] { (*game_.*handler)(); }); });
+    }
+    void connectHandler(Tile* tile, void (game::Form1::*handler)(Int16)) {
+        connect(tile, &Tile::Click, this, [this, handler](int index) {
+            dispatcher_->run([this, handler, index] { (*game_.*handler)(Int16(index)); });
+        });
+    }
 
     QPixmap background_;
     Panel* picture2_ = nullptr;
@@ -66,6 +81,7 @@ private:
     QTimer* orasM_ = nullptr;
     QLabel* label1_ = nullptr;
     std::array<Tile*, kTiles> tiles_{};
+    BoardKeys* keys_ = nullptr;
 
     std::unique_ptr<Dispatcher> dispatcher_;
     std::unique_ptr<QtRuntime> runtime_;

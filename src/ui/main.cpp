@@ -29,6 +29,9 @@ int main(int argc, char* argv[]) {
     parvona::ui::Form1Window window;
     if (!window.load()) return window.dispatcher().status().value_or(1);
     parvona::ui::showMaximised(window);
+    // Keys reach the board at once, even where no window manager hands out
+    // the focus.
+    window.activateWindow();
     // While the window manager places the window, paint the labels once off
     // screen: the first frame then finds their fonts loaded and glyphs made.
     for (QLabel* label : window.findChildren<QLabel*>()) {

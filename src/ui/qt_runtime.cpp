@@ -4,7 +4,7 @@
 #include <chrono>
 
 #include "decoded_image.h"
-#include "form1_window.h"
+#include "dispatcher.h"
 #include "picture_file.h"
 
 namespace parvona::ui {
@@ -19,13 +19,23 @@ std::uint64_t clockNanoseconds() {
 
 }  // namespace
 
-QtRuntime::QtRuntime(Form1Window& window, Dispatcher& dispatcher, std::string driveCRoot)
-    : window_(window), dispatcher_(dispatcher), driveCRoot_(std::move(driveCRoot)),
-      caption_(window.label1()->text().toStdString()), rng_(clockNanoseconds) {}
+QtRuntime::QtRuntime(RuntimeControls controls, Dispatcher& dispatcher, std::string driveCRoot)
+    : controls_(controls), dispatcher_(dispatcher), driveCRoot_(std::move(driveCRoot)),
+      caption_(controls.label1->text().toStdString()), rng_(clockNanoseconds) {}
+
+QWidget* QtRuntime::control(Control control) const {
+    switch (control) {
+    case Control::Picture2: return controls_.picture2;
+    case Control::Command2: return controls_.command2;
+    case Control::Picture3: return controls_.picture3;
+    case Control::Command3: return controls_.command3;
+    }
+    throw RuntimeError(ErrorNumber::InvalidProcedureCall, "Invalid procedure call");
+}
 
 int QtRuntime::tileIndex(Int16 index) const {
     const int i = index.value();
-    if (i < 0 || i >= Form1Window::kTiles)
+    if (i < 0 || i >= static_cast<int>(controls_.tiles.size()))
         throw RuntimeError(ErrorNumber::SubscriptOutOfRange, "Subscript out of range");
     return i;
 }
@@ -34,15 +44,18 @@ void QtRuntime::setTilePicture(Int16 index, PictureRef picture) {
     const int i = tileIndex(index);
     const auto* loaded = dynamic_cast<const QtPicture*>(picture.get());
     if (!loaded) throw RuntimeError(ErrorNumber::InvalidPicture, "Invalid picture");
-    window_.tile(i)->setPicture(loaded->pixmap());
+    controls_.tiles.at(static_cast<std::size_t>(i))->setPicture(loaded->pixmap());
+    shown_.at(static_cast<std::size_t>(i)).picture = loaded->path();
 }
 
 void QtRuntime::setTileEnabled(Int16 index, bool enabled) {
-    window_.tile(tileIndex(index))->setEnabled(enabled);
+    const int i = tileIndex(index);
+    controls_.tiles.at(static_cast<std::size_t>(i))->setAnswersClicks(enabled);
+    shown_.at(static_cast<std::size_t>(i)).enabled = enabled;
 }
 
 void QtRuntime::setTimerEnabled(Timer timer, bool enabled) {
-    QTimer* t = window_.timer(timer);
+    QTimer* t = timer == Timer::mal ? controls_.mal : controls_.orasM;
     if (!enabled) {
         t->stop();
     } else if (!t->isActive()) {
@@ -52,11 +65,11 @@ void QtRuntime::setTimerEnabled(Timer timer, bool enabled) {
 
 void QtRuntime::setCaption(const std::string& text) {
     caption_ = text;
-    window_.label1()->setText(QString::fromStdString(text));
+    controls_.label1->setText(QString::fromStdString(text));
 }
 
 void QtRuntime::setVisible(Control control, bool visible) {
-    QWidget* w = window_.control(control);
+    QWidget* w = this->control(control);
     w->setVisible(visible);
     // A picture box lies above the lightweight tiles it overlaps.
     if (visible && (control == Control::Picture2 || control == Control::Picture3)) w->raise();
@@ -70,7 +83,7 @@ PictureRef QtRuntime::loadPicture(const std::string& path) {
         throw RuntimeError(ErrorNumber::InvalidPicture, "Invalid picture", path);
     const QImage q = toQImage(image);
     if (q.isNull()) throw RuntimeError(ErrorNumber::OutOfMemory, "Out of memory", path);
-    return std::make_unique<QtPicture>(QPixmap::fromImage(q));
+    return std::make_unique<QtPicture>(QPixmap::fromImage(q), path);
 }
 
 void QtRuntime::end() { dispatcher_.end(0); }

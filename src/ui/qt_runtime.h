@@ -2,30 +2,59 @@
 // controls, the picture folder, the random generator and the end.
 #pragma once
 
+#include <QLabel>
 #include <QPixmap>
+#include <QTimer>
+#include <array>
 #include <string>
 
+#include "controls.h"
 #include "rng.h"
 #include "runtime.h"
 
 namespace parvona::ui {
 
-class Form1Window;
 class Dispatcher;
 
-// A picture loaded from the picture folder, ready to be set on a tile.
+// A picture loaded from the picture folder, ready to be set on a tile. It
+// keeps the game path it was loaded from; empty for the built-in tile back.
 class QtPicture final : public Picture {
 public:
-    explicit QtPicture(QPixmap pixmap) : pixmap_(std::move(pixmap)) {}
+    explicit QtPicture(QPixmap pixmap, std::string path = {})
+        : pixmap_(std::move(pixmap)), path_(std::move(path)) {}
     const QPixmap& pixmap() const { return pixmap_; }
+    const std::string& path() const { return path_; }
 
 private:
     QPixmap pixmap_;
+    std::string path_;
+};
+
+// What the runtime was last told to show on a tile. It is the one account of
+// the board outside the rules, so that nothing else need read their state.
+struct TileShown {
+    // The game path of its picture, as "c:\parvona\a.gif"; empty while it
+    // shows the built-in tile back.
+    std::string picture;
+    bool enabled = true;
+};
+
+// The controls the rules change, each as the window built it.
+struct RuntimeControls {
+    static constexpr std::size_t kTiles = 24;
+    std::array<Tile*, kTiles> tiles{};
+    QLabel* label1 = nullptr;
+    QTimer* mal = nullptr;
+    QTimer* orasM = nullptr;
+    QWidget* picture2 = nullptr;
+    QWidget* command2 = nullptr;
+    QWidget* picture3 = nullptr;
+    QWidget* command3 = nullptr;
 };
 
 class QtRuntime final : public Runtime {
 public:
-    QtRuntime(Form1Window& window, Dispatcher& dispatcher, std::string driveCRoot);
+    QtRuntime(RuntimeControls controls, Dispatcher& dispatcher, std::string driveCRoot);
 
     void setTilePicture(Int16 index, PictureRef picture) override;
     void setTileEnabled(Int16 index, bool enabled) override;
@@ -38,14 +67,19 @@ public:
     float rnd() override { return rng_.next(); }
     void end() override;
 
+    const TileShown& tileShown(int index) const { return shown_.at(static_cast<std::size_t>(index)); }
+
 private:
     int tileIndex(Int16 index) const;
 
-    Form1Window& window_;
+    QWidget* control(Control control) const;
+
+    RuntimeControls controls_;
     Dispatcher& dispatcher_;
     std::string driveCRoot_;
     std::string caption_;
     Rng rng_;
+    std::array<TileShown, RuntimeControls::kTiles> shown_{};
 };
 
 }  // namespace parvona::ui

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "form1_window.h"
@@ -105,6 +106,7 @@ protected:
     // Everything a face-down tile exposes is its number and place, whatever
     // the deal put under it.
     void expectFaceDownTilesGiveNothingAway() {
+        std::optional<QAccessible::State> firstState;
         for (int i = 0; i < Form1Window::kTiles; ++i) {
             Tile* tile = window->tile(i);
             QAccessibleInterface* iface = accessible(tile);
@@ -118,6 +120,12 @@ protected:
                                         QAccessible::DebugDescription, QAccessible::UserText})
                 EXPECT_EQ(iface->text(t), QString()) << t;
             EXPECT_EQ(iface->childCount(), 0);
+            // The same states and the same action, wherever the focus is.
+            QAccessible::State st = iface->state();
+            st.focused = false;
+            if (!firstState) firstState = st;
+            EXPECT_TRUE(st == *firstState);
+            EXPECT_EQ(iface->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
             EXPECT_EQ(iface->imageInterface(), nullptr);
             EXPECT_EQ(iface->valueInterface(), nullptr);
             EXPECT_EQ(iface->textInterface(), nullptr);
@@ -141,10 +149,10 @@ TEST_F(SpokenWindowTest, AtStartEveryTileIsAFaceDownButtonNumberedFromOneRowByRo
         EXPECT_EQ(iface->role(), QAccessible::Button);
         EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("Tile %1, face down").arg(i + 1));
         EXPECT_FALSE(iface->state().disabled) << i;
-        EXPECT_FALSE(iface->state().focusable) << i;
+        EXPECT_TRUE(iface->state().focusable) << i;
         EXPECT_FALSE(iface->state().invisible) << i;
         EXPECT_EQ(iface->rect().size(), window->tile(i)->size());
-        EXPECT_TRUE(iface->actionInterface()->actionNames().isEmpty());
+        EXPECT_EQ(iface->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
     }
     expectFaceDownTilesGiveNothingAway();
 
@@ -250,24 +258,167 @@ TEST_F(SpokenWindowTest, MatchedTilesSayMatchedAndAfterTheWinTheOkButtonHasTheFo
     EXPECT_EQ(nameOf(ok), "OK");
 }
 
-TEST_F(SpokenWindowTest, TheClockIsSpokenAsSecondsLeftAndEveryChangeIsAnnounced) {
+TEST_F(SpokenWindowTest, TheClockReadsTheSecondsLeftButIsAnnouncedOnlyAtTheSecondsThatMatter) {
+    window->timer(Timer::oras_m)->stop();  // the test writes the clock
     QLabel* clock = window->label1();
-    // The first tick writes "80" again, the second "79".
-    ASSERT_TRUE(QTest::qWaitFor([&] { return clock->text() == "79"; }, 5000));
-    const QStringList names = heardNames(clock);
-    ASSERT_FALSE(names.isEmpty());
-    EXPECT_EQ(names.first(), "79 seconds left");
-    EXPECT_EQ(names.count("79 seconds left"), 1);
-    EXPECT_FALSE(names.contains("80 seconds left"));
-
-    const struct {
-        const char* caption;
-        const char* spoken;
-    } cases[] = {{"42", "42 seconds left"}, {"1", "1 second left"}, {"0", "0 seconds left"}};
-    for (const auto& c : cases) {
-        window->runtime().setCaption(c.caption);
-        EXPECT_EQ(nameOf(clock), c.spoken);
+    QStringList read;
+    for (int seconds = 80; seconds >= 0; --seconds) {
+        const std::string caption = std::to_string(seconds);
+        // As the countdown's handler writes it.
+        window->dispatcher().run([&] { window->runtime().setCaption(caption); });
+        read << nameOf(clock);
     }
+    EXPECT_EQ(read.first(), "80 seconds left");
+    EXPECT_EQ(read.at(79), "1 second left");
+    EXPECT_EQ(read.last(), "0 seconds left");
+    EXPECT_EQ(heardNames(clock), QStringList({"60 seconds left", "30 seconds left", "20 seconds left",
+                                              "10 seconds left", "5 seconds left", "4 seconds left",
+                                              "3 seconds left", "2 seconds left", "1 second left"}));
+
+    // A caption written again is not announced again.
+    heard.clear();
+    window->dispatcher().run([&] { window->runtime().setCaption("0"); });
+    EXPECT_TRUE(heardNames(clock).isEmpty());
+}
+
+}  // namespace
+}  // namespace parvona::ui
+
+namespace parvona::ui {
+namespace {
+
+// The names follow what the runtime last showed on each tile, by the file's
+// name, whatever the rules hold: a tile set by hand is spoken as it looks.
+TEST_F(SpokenWindowTest, TileNamesFollowThePictureLastShownOnEachTile) {
+    window->dispatcher().end(0);  // no handler of the rules runs
+    QtRuntime& runtime = window->runtime();
+    auto show = [&](int index, const char* path) {
+        runtime.setTilePicture(Int16(index), std::make_unique<QtPicture>(QPixmap(90, 90), path));
+    };
+    EXPECT_EQ(runtime.tileShown(0).picture, "");
+    EXPECT_TRUE(runtime.tileShown(0).enabled);
+
+    show(0, "c:\\parvona\\a.gif");
+    show(1, "c:\\parvona\\13.gif");
+    show(2, "c:\\parvona\\back_m.gif");
+    show(3, "c:\\parvona\\13.gif");
+    show(4, "c:\\parvona\\a.gif");
+    runtime.setTileEnabled(Int16(0), false);  // the first tile of a turn
+    runtime.setTileEnabled(Int16(1), false);  // a matched pair
+    runtime.setTileEnabled(Int16(3), false);
+    runtime.setTileEnabled(Int16(5), false);  // disabled but never shown
+    EXPECT_EQ(runtime.tileShown(1).picture, "c:\\parvona\\13.gif");
+    EXPECT_FALSE(runtime.tileShown(1).enabled);
+
+    const char* expected[] = {"Tile 1, star",          "Tile 2, anchor, matched", "Tile 3, face down",
+                              "Tile 4, anchor, matched", "Tile 5, star",           "Tile 6, face down"};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(nameOf(window->tile(i)), expected[i]) << i;
+}
+
+}  // namespace
+}  // namespace parvona::ui
+
+namespace parvona::ui {
+namespace {
+
+// What a screen reader hears while a turn is played with the keys and with
+// the press action, step by step: focus moves by the tile's name, and a
+// press is heard as a click of the mouse is.
+TEST_F(SpokenWindowTest, KeysAndThePressActionAreHeardStepByStep) {
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    Tile* t1 = window->tile(0);
+    Tile* t2 = window->tile(1);
+    auto press = [&](Tile* tile) {
+        QAccessibleActionInterface* action = accessible(tile)->actionInterface();
+        ASSERT_NE(action, nullptr);
+        action->doAction(QAccessibleActionInterface::pressAction());
+        QCoreApplication::processEvents();
+    };
+    auto key = [&](Qt::Key k) {
+        QTest::keyClick(window->focusWidget(), k);
+        QCoreApplication::processEvents();
+    };
+    const bool pair = faceId(0) == faceId(1);
+    const QString up1 = QStringLiteral("Tile 1, %1").arg(faceOf(0)) + (pair ? ", matched" : "");
+    const QString up2 = QStringLiteral("Tile 2, %1").arg(faceOf(1));
+
+    struct Said {
+        QObject* object;
+        QAccessible::Event type;
+        QString name;
+    };
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        std::vector<Said> heard;
+        int clicks;  // as the rules counted them
+        bool tile2Pressable;
+    } steps[] = {
+        {"Right", [&] { key(Qt::Key_Right); }, {{t2, QAccessible::Focus, "Tile 2, face down"}}, 0, true},
+        {"press tile 2", [&] { press(t2); }, {{t2, QAccessible::NameChanged, up2}}, 1, false},
+        // The first tile of a turn is disabled: it offers no action, and a
+        // press of it raises nothing.
+        {"press tile 2 again", [&] { press(t2); }, {}, 1, false},
+        {"Space on tile 2", [&] { key(Qt::Key_Space); }, {}, 1, false},
+        {"Left", [&] { key(Qt::Key_Left); }, {{t1, QAccessible::Focus, "Tile 1, face down"}}, 1, false},
+        {"Space on tile 1",
+         [&] { key(Qt::Key_Space); },
+         pair ? std::vector<Said>{{t1, QAccessible::NameChanged, up1},
+                                  {t2, QAccessible::NameChanged, up2 + ", matched"}}
+              : std::vector<Said>{{t1, QAccessible::NameChanged, up1}},
+         pair ? 0 : 2, !pair},
+        {"Down", [&] { key(Qt::Key_Down); },
+         {{window->tile(6), QAccessible::Focus, "Tile 7, face down"}}, pair ? 0 : 2, !pair},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        heard.clear();
+        step.act();
+        std::vector<Said> said;
+        for (const Heard& h : heard)
+            if (h.type == QAccessible::Focus || h.type == QAccessible::NameChanged)
+                said.push_back({h.object, h.type, h.name});
+        EXPECT_EQ(said.size(), step.heard.size());
+        for (std::size_t i = 0; i < std::min(said.size(), step.heard.size()); ++i) {
+            EXPECT_EQ(said[i].object, step.heard[i].object) << i;
+            EXPECT_EQ(said[i].type, step.heard[i].type) << i;
+            EXPECT_EQ(said[i].name, step.heard[i].name) << i;
+        }
+        EXPECT_EQ(state().clicks.toInt16().value(), step.clicks);
+        EXPECT_EQ(accessible(t2)->actionInterface()->actionNames().isEmpty(), !step.tile2Pressable);
+    }
+}
+
+}  // namespace
+}  // namespace parvona::ui
+
+namespace parvona::ui {
+namespace {
+
+// A press is a click to the rules: while a non-matching pair waits to be
+// turned back, a press is counted and refused, and the tile stays face down.
+TEST_F(SpokenWindowTest, APressWhileAPairWaitsForItsTurnBackIsARefusedClick) {
+    const int a = 0;
+    int b = 1;
+    while (faceId(b) == faceId(a)) ++b;
+    const int c = b + 1;
+    auto press = [&](int index) {
+        accessible(window->tile(index))->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCoreApplication::processEvents();
+    };
+    press(a);
+    press(b);
+    heard.clear();
+    press(c);
+    EXPECT_EQ(state().clicks.toInt16().value(), 3);
+    EXPECT_EQ(nameOf(window->tile(c)), QStringLiteral("Tile %1, face down").arg(c + 1));
+    EXPECT_TRUE(heardNames(window->tile(c)).isEmpty());
+
+    waitForTurnBack();
+    press(c);
+    EXPECT_EQ(state().clicks.toInt16().value(), 1);
+    EXPECT_EQ(nameOf(window->tile(c)), QStringLiteral("Tile %1, %2").arg(c + 1).arg(faceOf(c)));
 }
 
 }  // namespace

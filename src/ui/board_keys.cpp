@@ -1,0 +1,107 @@
+// Keyboard play of the board, and its focus mark.
+#include "board_keys.h"
+
+#include <QKeyEvent>
+
+namespace parvona::ui {
+
+BoardKeys::BoardKeys(QWidget& window, const std::array<Tile*, kColumns * kRows>& tiles,
+                     std::array<QWidget*, 2> okButtons)
+    : QObject(&window), window_(window), tiles_(tiles), okButtons_(okButtons) {
+    for (Tile* tile : tiles_) tile->installEventFilter(this);
+    // Any press of the mouse, wherever it lands, hides the mark: a mouse
+    // player sees the window exactly as designed.
+    window_.installEventFilter(this);
+    for (QWidget* child : window_.findChildren<QWidget*>())
+        if (!qobject_cast<Tile*>(child)) child->installEventFilter(this);
+    tiles_.front()->setFocus(Qt::OtherFocusReason);
+}
+
+QRegion BoardKeys::markAround(QRect tile) {
+    const int inner = kMarkClearance;
+    const int outer = kMarkClearance + kMarkWidth;
+    return QRegion(tile.adjusted(-outer, -outer, outer, outer)) -
+           QRegion(tile.adjusted(-inner, -inner, inner, inner));
+}
+
+void BoardKeys::paintMark(QPainter& painter) const {
+    const Tile* tile = markShown_ ? focusedTile() : nullptr;
+    if (!tile) return;
+    QRegion mark = markAround(tile->geometry());
+    // Never over a picture, the clock or a label, whatever their sizes.
+    for (QObject* child : window_.children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (widget && widget->isVisible()) mark -= widget->geometry();
+    }
+    for (const QRect& r : mark) painter.fillRect(r, kMarkColour);
+}
+
+bool BoardKeys::tab(bool next) {
+    const Qt::FocusReason reason = next ? Qt::TabFocusReason : Qt::BacktabFocusReason;
+    QWidget* ok = nullptr;
+    for (QWidget* button : okButtons_)
+        if (button->isVisible()) ok = button;
+    if (focusedTile()) {
+        if (ok) ok->setFocus(reason);
+        return true;
+    }
+    setMarkShown(true);
+    tiles_.at(static_cast<std::size_t>(current_))->setFocus(reason);
+    return true;
+}
+
+Tile* BoardKeys::focusedTile() const { return qobject_cast<Tile*>(window_.focusWidget()); }
+
+bool BoardKeys::navigate(const Tile& from, int key) {
+    const int row = from.index() / kColumns;
+    int column = from.index() % kColumns;
+    int newRow = row;
+    switch (key) {
+    case Qt::Key_Left: column = std::max(column - 1, 0); break;
+    case Qt::Key_Right: column = std::min(column + 1, kColumns - 1); break;
+    case Qt::Key_Up: newRow = std::max(row - 1, 0); break;
+    case Qt::Key_Down: newRow = std::min(row + 1, kRows - 1); break;
+    case Qt::Key_Home: column = 0; break;
+    case Qt::Key_End: column = kColumns - 1; break;
+    default: return false;
+    }
+    tiles_.at(static_cast<std::size_t>(newRow * kColumns + column))->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void BoardKeys::setMarkShown(bool shown) {
+    if (markShown_ == shown) return;
+    markShown_ = shown;
+    window_.update();
+}
+
+bool BoardKeys::eventFilter(QObject* watched, QEvent* event) {
+    auto* tile = qobject_cast<Tile*>(watched);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: setMarkShown(false); break;
+    case QEvent::KeyPress:
+        if (tile) {
+            setMarkShown(true);
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->modifiers() & ~Qt::KeypadModifier) break;
+            return navigate(*tile, key->key());
+        }
+        break;
+    case QEvent::FocusIn:
+        if (tile) {
+            current_ = tile->index();
+            window_.update();
+        }
+        break;
+    case QEvent::FocusOut:
+    case QEvent::Move:
+    case QEvent::Resize:
+        if (tile && markShown_) window_.update();
+        break;
+    default: break;
+    }
+    return false;
+}
+
+}  // namespace parvona::ui

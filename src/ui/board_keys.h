@@ -1,0 +1,56 @@
+// The board played with the keyboard: which tile has the focus, the arrows,
+// Home and End, Tab between the board and a visible OK button, and the focus
+// mark, which the window paints in the gap around the focused tile.
+#pragma once
+
+#include <QObject>
+#include <QPainter>
+#include <QRect>
+#include <QRegion>
+#include <array>
+
+#include "controls.h"
+
+namespace parvona::ui {
+
+class BoardKeys final : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kColumns = 6;
+    static constexpr int kRows = 4;
+    // The mark lies this far clear of the tile, this wide, within the
+    // 14 pixels between neighbours.
+    static constexpr int kMarkClearance = 2;
+    static constexpr int kMarkWidth = 3;
+    static constexpr QColor kMarkColour{255, 255, 0};
+
+    // Puts the focus on the first tile; the mark stays hidden until a key
+    // moves it.
+    BoardKeys(QWidget& window, const std::array<Tile*, kColumns * kRows>& tiles,
+              std::array<QWidget*, 2> okButtons);
+
+    bool markShown() const { return markShown_; }
+    // The pixels the mark covers around a tile in `tile`'s place, before the
+    // window's controls are taken out of it.
+    static QRegion markAround(QRect tile);
+    // Paints the mark, if shown, where no control lies.
+    void paintMark(QPainter& painter) const;
+    // Tab and Backtab: the board and a visible OK button take turns.
+    bool tab(bool next);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    Tile* focusedTile() const;
+    bool navigate(const Tile& from, int key);
+    void setMarkShown(bool shown);
+
+    QWidget& window_;
+    std::array<Tile*, kColumns * kRows> tiles_;
+    std::array<QWidget*, 2> okButtons_;
+    int current_ = 0;
+    bool markShown_ = false;
+};
+
+}  // namespace parvona::ui

@@ -1,0 +1,93 @@
+// A whole game won through a real screen-reader client on the AT-SPI bus:
+// a private session bus, Debian's at-spi2-core registry started from it on
+// demand, Qt's accessibility switched on, and a client on libatspi (the
+// Python script beside this file, run by Debian's /usr/bin/python3) that
+// plays with the press action alone.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <sys/stat.h>
+
+#include "game_session.h"
+
+namespace parvona::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A session bus of the test's own, gone with it. at-spi2-core's bus launcher
+// and registry are started by it on demand, with their sockets in `scratch`.
+class SessionBus {
+public:
+    explicit SessionBus(const std::string& scratch) {
+        fs::remove_all(scratch);
+        fs::create_directories(scratch + "/run");
+        fs::create_directories(scratch + "/home");
+        ::chmod((scratch + "/run").c_str(), 0700);
+        const std::string addressFile = scratch + "/address";
+        daemon_ = std::make_unique<Process>(Process::Options{
+            .argv = {"/usr/bin/dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"},
+            .env = {{"HOME", scratch + "/home"}, {"XDG_RUNTIME_DIR", scratch + "/run"}, {"DISPLAY", ""}},
+            .stdoutPath = addressFile,
+            .stderrPath = scratch + "/dbus.err"});
+        if (!waitUntil([&] { return readFile(addressFile).find('\n') != std::string::npos; }, Ms(10000)))
+            throw std::runtime_error("dbus-daemon printed no address: " + readFile(scratch + "/dbus.err"));
+        address_ = readFile(addressFile);
+        address_.erase(address_.find('\n'));
+    }
+
+    const std::string& address() const { return address_; }
+
+private:
+    std::unique_ptr<Process> daemon_;
+    std::string address_;
+};
+
+TEST(ScreenReader, WholeGameIsWonThroughAtSpiAloneWithThePressAction) {
+    const std::string name = "ScreenReader.WholeGameIsWonThroughAtSpi";
+    const std::string scratch = std::string(PARVONA_E2E_SCRATCH) + "/" + name + ".bus";
+    SessionBus bus(scratch);
+    // The program and the client inherit these.
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", bus.address().c_str(), 1);
+    ::setenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1", 1);
+
+    GameSession game(name);
+    game.install();
+    game.start();
+
+    Process client(Process::Options{
+        .argv = {"/usr/bin/python3", PARVONA_E2E_ATSPI_CLIENT, std::to_string(game.program().pid())},
+        .env = {{"XDG_RUNTIME_DIR", scratch + "/run"}, {"HOME", scratch + "/home"}},
+        .stdoutPath = scratch + "/client.out",
+        .stderrPath = scratch + "/client.err"});
+    const auto played = client.waitExit(Ms(100000));
+    const std::string said = readFile(scratch + "/client.out") + readFile(scratch + "/client.err");
+    if (!played || *played != 0 || HasFailure()) {
+        const std::string shot = game.saveScreenshot(name);
+        if (!shot.empty()) std::cout << "screenshot: " << shot << "\n";
+        std::cout << "program stderr:\n" << game.program().stderrText();
+    }
+    ASSERT_TRUE(played.has_value()) << "the client did not finish; it said:\n" << said;
+    EXPECT_EQ(*played, 0) << said;
+    EXPECT_NE(said.find("alert: Congratulations! You found all the pairs."), std::string::npos) << said;
+
+    // Its press of OK ended the program.
+    const auto exited = game.program().waitExit(Ms(5000));
+    ASSERT_TRUE(exited.has_value()) << "the program did not end";
+    EXPECT_EQ(*exited, 0);
+}
+
+}  // namespace
+}  // namespace parvona::e2e

@@ -1,0 +1,50 @@
+// The after-handler hook: it follows each handler that leaves the game
+// running, and never one that ended it.
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "basic.h"
+#include "dispatcher.h"
+
+namespace parvona::ui {
+namespace {
+
+TEST(DispatcherHook, RunsAfterEachHandlerThatLeavesTheGameRunning) {
+    std::vector<std::string> log;
+    std::vector<int> statuses;
+    Dispatcher d([&](const std::string& text) { log.push_back("report " + text); },
+                 [&](int status) { statuses.push_back(status); }, nullptr);
+    d.setAfterHandler([&] { log.push_back("after"); });
+
+    d.run([&] { log.push_back("handler"); });
+    EXPECT_EQ(log, (std::vector<std::string>{"handler", "after"}));
+
+    log.clear();
+    d.run([&] {
+        log.push_back("ok");
+        d.end(0);
+    });
+    EXPECT_EQ(log, std::vector<std::string>{"ok"});
+    d.run([&] { log.push_back("late"); });
+    EXPECT_EQ(log, std::vector<std::string>{"ok"});
+    EXPECT_EQ(statuses, std::vector<int>{0});
+}
+
+TEST(DispatcherHook, FollowsNoFailedHandlerAndItsOwnErrorIsReported) {
+    std::vector<std::string> log;
+    Dispatcher failing([&](const std::string& text) { log.push_back(text); }, [](int) {}, nullptr);
+    failing.setAfterHandler([&] { log.push_back("after"); });
+    failing.run([] { throw RuntimeError(ErrorNumber::FileNotFound, "File not found"); });
+    EXPECT_EQ(log, std::vector<std::string>{"run-time error 53: File not found"});
+
+    log.clear();
+    Dispatcher hookFails([&](const std::string& text) { log.push_back(text); }, [](int) {}, nullptr);
+    hookFails.setAfterHandler([] { throw RuntimeError(ErrorNumber::Overflow, "Overflow"); });
+    hookFails.run([] {});
+    EXPECT_EQ(log, std::vector<std::string>{"run-time error 6: Overflow"});
+    EXPECT_EQ(hookFails.status(), Dispatcher::kErrorStatus);
+}
+
+}  // namespace
+}  // namespace parvona::ui

@@ -1,0 +1,204 @@
+// The board played with the keyboard: the focus, its moves, Space and Enter,
+// Tab to the OK button, and the focus mark in the gap around the tile.
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QSignalSpy>
+
+#include "builtin_pictures.h"
+#include "window_fixture.h"
+
+namespace parvona::ui {
+namespace {
+
+class KeyboardTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        window->dispatcher().end(0);  // what the keys raise is under test, not the rules
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    int focusedTile() const {
+        auto* tile = qobject_cast<Tile*>(window->focusWidget());
+        return tile ? tile->index() : -1;
+    }
+
+    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(window->focusWidget(), k, modifiers);
+        QCoreApplication::processEvents();
+    }
+
+    void autoRepeat(Qt::Key k) {
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(window->focusWidget(), &press);
+    }
+
+    // Points where two frames differ.
+    static std::vector<QPoint> changed(const QImage& before, const QImage& after) {
+        std::vector<QPoint> points;
+        for (int y = 0; y < before.height(); ++y)
+            for (int x = 0; x < before.width(); ++x)
+                if (before.pixel(x, y) != after.pixel(x, y)) points.push_back({x, y});
+        return points;
+    }
+
+    // Every changed pixel is the mark's colour, lies in the mark's ring around
+    // `tile` and on no control; and the ring is not empty.
+    void expectMarkAround(int tile, const QImage& before, const QImage& after) {
+        const QRect place = window->tile(tile)->geometry();
+        const QRegion ring = BoardKeys::markAround(place);
+        const std::vector<QPoint> points = changed(before, after);
+        EXPECT_GT(points.size(), 100u);
+        for (const QPoint& p : points) {
+            SCOPED_TRACE(testing::Message() << p.x() << "," << p.y());
+            ASSERT_TRUE(ring.contains(p));
+            ASSERT_EQ(after.pixel(p), BoardKeys::kMarkColour.rgb());
+            for (QWidget* w : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (!w->isVisible()) continue;
+                ASSERT_FALSE(w->geometry().contains(p)) << w->objectName().toStdString();
+            }
+        }
+    }
+};
+
+TEST_F(KeyboardTest, ArrowsHomeAndEndMoveTheFocusWithinTheGridAndStopAtItsEdges) {
+    EXPECT_EQ(focusedTile(), 0);
+    const struct {
+        Qt::Key key;
+        int focused;
+    } moves[] = {
+        {Qt::Key_Left, 0},  {Qt::Key_Up, 0},    {Qt::Key_Right, 1}, {Qt::Key_End, 5},   {Qt::Key_Right, 5},
+        {Qt::Key_Down, 11}, {Qt::Key_Down, 17}, {Qt::Key_Down, 23}, {Qt::Key_Down, 23}, {Qt::Key_Right, 23},
+        {Qt::Key_Home, 18}, {Qt::Key_Left, 18}, {Qt::Key_Down, 18}, {Qt::Key_Up, 12},   {Qt::Key_Right, 13},
+        {Qt::Key_Up, 7},    {Qt::Key_Up, 1},    {Qt::Key_Up, 1},    {Qt::Key_Home, 0},
+    };
+    for (const auto& move : moves) {
+        key(move.key);
+        EXPECT_EQ(focusedTile(), move.focused) << QKeySequence(move.key).toString().toStdString();
+    }
+}
+
+TEST_F(KeyboardTest, SpaceAndEnterClickTheFocusedTileOnceAndADisabledTileNotAtAll) {
+    ClickRecorder recorder(*window);
+    key(Qt::Key_Space);
+    key(Qt::Key_Right);
+    key(Qt::Key_Return);
+    key(Qt::Key_Right);
+    key(Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(recorder.clicks, (std::vector<int>{0, 1, 2}));
+
+    // A held key repeats; the repeats raise nothing.
+    recorder.clicks.clear();
+    autoRepeat(Qt::Key_Space);
+    autoRepeat(Qt::Key_Return);
+    EXPECT_TRUE(recorder.clicks.empty());
+
+    // A disabled tile keeps the focus but answers no key, and the arrows
+    // leave it as from any other tile.
+    window->runtime().setTileEnabled(Int16(2), false);
+    key(Qt::Key_Space);
+    key(Qt::Key_Return);
+    EXPECT_TRUE(recorder.clicks.empty());
+    EXPECT_EQ(focusedTile(), 2);
+    window->runtime().setTileEnabled(Int16(2), true);
+    key(Qt::Key_Space);
+    EXPECT_EQ(recorder.clicks, std::vector<int>{2});
+    key(Qt::Key_Down);
+    EXPECT_EQ(focusedTile(), 8);
+}
+
+TEST_F(KeyboardTest, TabGoesBetweenTheBoardAndAVisibleOkButtonWhichSpaceAndEnterPress) {
+    key(Qt::Key_Right);
+    key(Qt::Key_Tab);  // no panel: the board keeps the focus
+    EXPECT_EQ(focusedTile(), 1);
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focusedTile(), 1);
+
+    for (auto [panel, button] : {std::pair{Control::Picture2, Control::Command2},
+                                 std::pair{Control::Picture3, Control::Command3}}) {
+        auto* ok = qobject_cast<QPushButton*>(window->control(button));
+        window->runtime().setVisible(panel, true);
+        window->runtime().setVisible(button, true);
+        key(Qt::Key_Tab);
+        EXPECT_EQ(window->focusWidget(), ok);
+        key(Qt::Key_Tab);
+        EXPECT_EQ(focusedTile(), 1);
+        key(Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(window->focusWidget(), ok);
+
+        QSignalSpy clicked(ok, &QPushButton::clicked);
+        key(Qt::Key_Space);
+        key(Qt::Key_Return);
+        key(Qt::Key_Enter, Qt::KeypadModifier);
+        QKeyEvent held(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(ok, &held);
+        EXPECT_EQ(clicked.count(), 3);
+
+        window->runtime().setVisible(panel, false);
+        key(Qt::Key_Tab);
+        EXPECT_EQ(focusedTile(), 1);
+    }
+}
+
+TEST_F(KeyboardTest, MarkAppearsWithTheFirstKeyInTheGapAndAMouseClickHidesIt) {
+    const QImage start = frame();
+    EXPECT_FALSE(window->keys().markShown());
+    // Nothing at start: every gap shows the background.
+    const QImage background =
+        builtinPicture(Builtin::Background).toImage().convertToFormat(QImage::Format_RGB32);
+    for (const QRect& r : BoardKeys::markAround(window->tile(0)->geometry()))
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) ASSERT_EQ(start.pixel(x, y), background.pixel(x, y));
+
+    key(Qt::Key_Right);
+    ASSERT_TRUE(window->keys().markShown());
+    const QImage marked = frame();
+    expectMarkAround(1, start, marked);
+
+    // It moves with the focus and leaves nothing behind.
+    key(Qt::Key_Down);
+    expectMarkAround(7, start, frame());
+
+    clickAt(window->tile(20)->geometry().center());
+    EXPECT_FALSE(window->keys().markShown());
+    EXPECT_EQ(frame(), start);
+    EXPECT_EQ(focusedTile(), 20);
+
+    // Space brings it back, on the clicked tile.
+    key(Qt::Key_Space);
+    expectMarkAround(20, start, frame());
+    clickAt({20, 20});  // the background
+    EXPECT_EQ(frame(), start);
+}
+
+TEST_F(KeyboardTest, MarkFollowsATileThatTakesAnotherSizeAndNeverCoversAControl) {
+    // A large picture on tile 0 reaches over tiles 1, 6 and 7.
+    QPixmap large(200, 150);
+    large.fill(Qt::green);
+    window->runtime().setTilePicture(Int16(0), std::make_unique<QtPicture>(large));
+    const QImage before = frame();
+    key(Qt::Key_Space);
+    expectMarkAround(0, before, frame());
+
+    QPixmap small(40, 30);
+    small.fill(Qt::blue);
+    window->runtime().setTilePicture(Int16(0), std::make_unique<QtPicture>(small));
+    window->runtime().setTilePicture(Int16(5), std::make_unique<QtPicture>(large));
+    key(Qt::Key_Left);  // the mark shown, on tile 0, now small
+    const QImage unmarked = [&] {
+        clickAt({20, 20});
+        return frame();
+    }();
+    key(Qt::Key_Left);
+    expectMarkAround(0, unmarked, frame());
+
+    // On tile 4 the mark's right side lies under the grown tile 5.
+    key(Qt::Key_End);
+    key(Qt::Key_Left);
+    EXPECT_EQ(focusedTile(), 4);
+    expectMarkAround(4, unmarked, frame());
+}
+
+}  // namespace
+}  // namespace parvona::ui
