@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "game_session.h"
+#include "session_fixture.h"
 
 namespace parvona::e2e {
 namespace {
@@ -28,26 +28,8 @@ bool has(const std::vector<std::string>& names, const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-class Desktop : public ::testing::TestWithParam<WindowManager> {
+class Desktop : public GameTest, public ::testing::WithParamInterface<WindowManager> {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        name_ = std::string(info->test_suite_name()) + "." + info->name();
-        game_ = std::make_unique<GameSession>(name_);
-        game_->install();
-    }
-
-    void TearDown() override {
-        if (HasFailure() && game_) {
-            const std::string shot = game_->saveScreenshot(name_);
-            if (!shot.empty()) std::cout << "screenshot: " << shot << "\n";
-            if (game_->program().pid() > 0) std::cout << "program stderr:\n" << game_->program().stderrText();
-        }
-        game_.reset();
-    }
-
-    GameSession& game() { return *game_; }
-
     // Reveals one tile and returns the face it shows.
     int reveal(int tile) {
         game().clickTile(tile);
@@ -84,9 +66,6 @@ protected:
         ASSERT_TRUE(std::all_of(matched.begin(), matched.end(), [](bool m) { return m; }))
             << "the board did not hold twelve pairs";
     }
-
-    std::string name_;
-    std::unique_ptr<GameSession> game_;
 };
 
 TEST_P(Desktop, WholeGameIsWonWithTheMouse) {

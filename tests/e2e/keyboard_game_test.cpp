@@ -1,13 +1,13 @@
-// A whole game won with the keyboard alone, through XTest key events: the
-// arrows move the focus, Space turns the focused tile, and Space on the win
-// panel's OK ends the program. The pairs are found by reading revealed tiles.
+// A whole game won with the keyboard alone, through XTest key events, under
+// openbox and with no window manager: the arrows move the focus, Space turns
+// the focused tile, and Space on the win panel's OK ends the program. The pairs are found by reading revealed tiles.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <iostream>
 #include <memory>
 
-#include "game_session.h"
+#include "session_fixture.h"
 
 namespace parvona::e2e {
 namespace {
@@ -15,55 +15,41 @@ namespace {
 constexpr Ms kRevealTimeout{3000};
 constexpr Rgb kMarkColour{255, 255, 0};
 
-class KeyboardGame : public ::testing::Test {
+class KeyboardGame : public GameTest, public ::testing::WithParamInterface<WindowManager> {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        name_ = std::string(info->test_suite_name()) + "." + info->name();
-        game_ = std::make_unique<GameSession>(name_);
-        game_->install();
-    }
-
-    void TearDown() override {
-        if (HasFailure() && game_) {
-            const std::string shot = game_->saveScreenshot(name_);
-            if (!shot.empty()) std::cout << "screenshot: " << shot << "\n";
-            if (game_->program().pid() > 0) std::cout << "program stderr:\n" << game_->program().stderrText();
-        }
-        game_.reset();
-    }
-
     // Moves the focus from the tile it is on to `target` with the arrows.
     void focus(int target) {
-        for (; focused_ % 6 < target % 6; ++focused_) game_->x().key("Right");
-        for (; focused_ % 6 > target % 6; --focused_) game_->x().key("Left");
-        for (; focused_ / 6 < target / 6; focused_ += 6) game_->x().key("Down");
-        for (; focused_ / 6 > target / 6; focused_ -= 6) game_->x().key("Up");
+        for (; focused_ % 6 < target % 6; ++focused_) game().x().key("Right");
+        for (; focused_ % 6 > target % 6; --focused_) game().x().key("Left");
+        for (; focused_ / 6 < target / 6; focused_ += 6) game().x().key("Down");
+        for (; focused_ / 6 > target / 6; focused_ -= 6) game().x().key("Up");
     }
 
     // The face a tile shows once Space turned it.
     int turn(int tile) {
         focus(tile);
-        game_->x().key("space");
-        return game_->waitForFace(tile, kRevealTimeout);
+        game().x().key("space");
+        return game().waitForFace(tile, kRevealTimeout);
     }
 
     // The mark's colour just left of the tile, in the gap.
     Rgb leftOfTile(int tile) {
         const Point origin = tileOrigin(tile);
-        return game_->x().pixel(game_->onScreen({origin.x - 4, origin.y + 45}));
+        return game().x().pixel(game().onScreen({origin.x - 4, origin.y + 45}));
     }
 
-    std::string name_;
-    std::unique_ptr<GameSession> game_;
     int focused_ = 0;  // the window opens with the focus on tile 1
 };
 
-TEST_F(KeyboardGame, WholeGameIsWonWithTheKeyboardAloneAndSpaceOnOkEndsTheProgram) {
-    GameSession& game = *game_;
-    game.start();
-    // The window has the focus from the start; no click gives it.
-    ASSERT_TRUE(waitUntil([&] { return game.x().activeWindow() == game.window(); }, Ms(5000)));
+TEST_P(KeyboardGame, WholeGameIsWonWithTheKeyboardAloneAndSpaceOnOkEndsTheProgram) {
+    GameSession& game = this->game();
+    game.start(GetParam());
+    // The window has the focus from the start; no click gives it. With no
+    // window manager nobody names the active window, and the mark that the
+    // first key brings below is what shows the keys arrive.
+    if (GetParam() != WindowManager::Absent) {
+        ASSERT_TRUE(waitUntil([&] { return game.x().activeWindow() == game.window(); }, Ms(5000)));
+    }
     EXPECT_NE(leftOfTile(0), kMarkColour) << "a focus mark before any key";
 
     // The mark comes with the first key, and follows the focus.
@@ -125,6 +111,12 @@ TEST_F(KeyboardGame, WholeGameIsWonWithTheKeyboardAloneAndSpaceOnOkEndsTheProgra
     ASSERT_TRUE(exited.has_value()) << "Space on OK did not end the program";
     EXPECT_EQ(*exited, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(On, KeyboardGame, ::testing::Values(WindowManager::Openbox, WindowManager::Absent),
+                         [](const ::testing::TestParamInfo<WindowManager>& param) {
+                             return param.param == WindowManager::Absent ? std::string("NoWindowManager")
+                                                                         : std::string("Openbox");
+                         });
 
 }  // namespace
 }  // namespace parvona::e2e
