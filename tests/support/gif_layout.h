@@ -37,9 +37,6 @@ struct GifLayout {
     bool clearWhenFull = true;
 };
 
-// The former name, for tests written before the rename.
-using GifSpec [[deprecated("use GifLayout")]] = GifLayout;
-
 Bytes writeGif(const GifLayout& gif);
 
 // The LZW data of one frame: minimum code size byte, sub-blocks, terminator.
