@@ -72,7 +72,13 @@ bool BoardKeys::navigate(const Tile& from, int key) {
 void BoardKeys::setMarkShown(bool shown) {
     if (markShown_ == shown) return;
     markShown_ = shown;
-    window_.update();
+    updateMark(focusedTile());
+}
+
+// Only the mark's own pixels are painted again: a click moves the focus to
+// its tile, and a whole window painted anew on each would slow every click.
+void BoardKeys::updateMark(const Tile* tile) {
+    if (tile) window_.update(markAround(tile->geometry()));
 }
 
 bool BoardKeys::eventFilter(QObject* watched, QEvent* event) {
@@ -91,10 +97,12 @@ bool BoardKeys::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::FocusIn:
         if (tile) {
             current_ = tile->index();
-            window_.update();
+            if (markShown_) updateMark(tile);
         }
         break;
     case QEvent::FocusOut:
+        if (tile && markShown_) updateMark(tile);
+        break;
     case QEvent::Move:
     case QEvent::Resize:
         if (tile && markShown_) window_.update();

@@ -45,6 +45,7 @@ private:
     Tile* focusedTile() const;
     bool navigate(const Tile& from, int key);
     void setMarkShown(bool shown);
+    void updateMark(const Tile* tile);
 
     QWidget& window_;
     std::array<Tile*, kColumns * kRows> tiles_;
