@@ -59,28 +59,18 @@ Form1Window::Form1Window(Options options) : QWidget(nullptr) {
     Dispatcher::Quit quit = options.quit;
     if (!quit) quit = [](int status) { QCoreApplication::exit(status); };
     dispatcher_ = std::make_unique<Dispatcher>(std::move(reporter), std::move(quit), [this] {
-        mal_->stop();
-        orasM_->stop();
+        controls_.mal->stop();
+        controls_.orasM->stop();
     });
-    RuntimeControls controls;
-    static_assert(std::tuple_size_v<decltype(controls.tiles)> == kTiles);
-    controls.tiles = tiles_;
-    controls.label1 = label1_;
-    controls.mal = mal_;
-    controls.orasM = orasM_;
-    controls.picture2 = picture2_;
-    controls.command2 = command2_;
-    controls.picture3 = picture3_;
-    controls.command3 = command3_;
     runtime_ = std::make_unique<QtRuntime>(
-        controls, *dispatcher_, options.driveCRoot.empty() ? besideProgram() : options.driveCRoot);
+        controls_, *dispatcher_, options.driveCRoot.empty() ? besideProgram() : options.driveCRoot);
     game_ = std::make_unique<game::Form1>(*runtime_);
 
-    for (Tile* t : tiles_) connectHandler(t, &game::Form1::Image1_Click);
-    connectHandler(mal_, &QTimer::timeout, &game::Form1::mal_Timer);
-    connectHandler(orasM_, &QTimer::timeout, &game::Form1::oras_m_Timer);
-    connectHandler(command2_, &QPushButton::clicked, &game::Form1::Command2_Click);
-    connectHandler(command3_, &QPushButton::clicked, &game::Form1::Command3_Click);
+    for (Tile* t : controls_.tiles) connectHandler(t, &game::Form1::Image1_Click);
+    connectHandler(controls_.mal, &QTimer::timeout, &game::Form1::mal_Timer);
+    connectHandler(controls_.orasM, &QTimer::timeout, &game::Form1::oras_m_Timer);
+    connectHandler(controls_.command2, &QPushButton::clicked, &game::Form1::Command2_Click);
+    connectHandler(controls_.command3, &QPushButton::clicked, &game::Form1::Command3_Click);
     attachAccessibility(*this);
 }
 
@@ -100,8 +90,8 @@ void Form1Window::build() {
         // Hidden in its own right: showing the panel does not show it.
         button->setVisible(false);
     };
-    addPanel("Picture2", Builtin::Win, "Command2", picture2_, command2_);
-    addPanel("Picture3", Builtin::Lose, "Command3", picture3_, command3_);
+    addPanel("Picture2", Builtin::Win, "Command2", controls_.picture2, controls_.command2);
+    addPanel("Picture3", Builtin::Lose, "Command3", controls_.picture3, controls_.command3);
 
     auto addTimer = [this](const char* name) {
         auto* t = new QTimer(this);
@@ -110,8 +100,8 @@ void Form1Window::build() {
         t->setInterval(game::Form1::kTimerIntervalMs);
         return t;
     };
-    mal_ = addTimer("mal");
-    orasM_ = addTimer("oras_m");
+    controls_.mal = addTimer("mal");
+    controls_.orasM = addTimer("oras_m");
 
     addCreditLabel("Label4",
                    QStringLiteral("Visit our web site:                              www.example.org"),
@@ -122,26 +112,27 @@ void Form1Window::build() {
 
     for (int i = 0; i < 12; ++i) addTile(i);
 
-    label1_ = new QLabel(QStringLiteral("80"), this);
-    label1_->setObjectName(QStringLiteral("Label1"));
-    label1_->setGeometry(kLabel1Place);
+    auto* label1 = new QLabel(QStringLiteral("80"), this);
+    label1->setObjectName(QStringLiteral("Label1"));
+    label1->setGeometry(kLabel1Place);
     QFont clock(QStringLiteral("Arial"));
     clock.setStyleHint(QFont::SansSerif);
     clock.setPixelSize(kClockFontPixels);
-    label1_->setFont(clock);
-    QPalette palette = label1_->palette();
+    label1->setFont(clock);
+    QPalette palette = label1->palette();
     palette.setColor(QPalette::WindowText, QColor(255, 0, 0));
     palette.setColor(QPalette::Window, Qt::black);  // set, but not painted
-    label1_->setPalette(palette);
-    label1_->setAutoFillBackground(false);
-    label1_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    label1_->setWordWrap(true);
-    label1_->setMargin(0);
+    label1->setPalette(palette);
+    label1->setAutoFillBackground(false);
+    label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label1->setWordWrap(true);
+    label1->setMargin(0);
+    controls_.label1 = label1;
 
     for (int i = 12; i < kTiles; ++i) addTile(i);
 
-    setTabOrder(command3_, command2_);
-    keys_ = new BoardKeys(*this, tiles_, {command2_, command3_});
+    setTabOrder(controls_.command3, controls_.command2);
+    keys_ = new BoardKeys(*this, controls_.tiles, {controls_.command2, controls_.command3});
 }
 
 QLabel* Form1Window::addCreditLabel(const char* name, const QString& text, QColor colour, QRect place) {
@@ -169,17 +160,7 @@ void Form1Window::addTile(int index) {
     t->setObjectName(QStringLiteral("Image1(%1)").arg(index));
     t->move(tileOrigin(index));
     t->setPicture(builtinPicture(Builtin::TileBack));
-    tiles_.at(static_cast<std::size_t>(index)) = t;
-}
-
-QWidget* Form1Window::control(Control which) const {
-    switch (which) {
-    case Control::Picture2: return picture2_;
-    case Control::Command2: return command2_;
-    case Control::Picture3: return picture3_;
-    case Control::Command3: return command3_;
-    }
-    return nullptr;
+    controls_.tiles.at(static_cast<std::size_t>(index)) = t;
 }
 
 bool Form1Window::load() {

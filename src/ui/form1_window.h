@@ -22,7 +22,7 @@ namespace parvona::ui {
 class Form1Window final : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kTiles = 24;
+    static constexpr int kTiles = static_cast<int>(RuntimeControls::kTiles);
     static constexpr QSize kRestoredClientSize{474, 395};
 
     struct Options {
@@ -40,10 +40,10 @@ public:
     // Raises Load; false when it ended in a run-time error (already reported).
     bool load();
 
-    Tile* tile(int index) const { return tiles_.at(static_cast<std::size_t>(index)); }
-    QLabel* label1() const { return label1_; }
-    QWidget* control(Control which) const;
-    QTimer* timer(Timer which) const { return which == Timer::mal ? mal_ : orasM_; }
+    Tile* tile(int index) const { return controls_.tiles.at(static_cast<std::size_t>(index)); }
+    QLabel* label1() const { return controls_.label1; }
+    QWidget* control(Control which) const { return controls_.control(which); }
+    QTimer* timer(Timer which) const { return controls_.timer(which); }
     Dispatcher& dispatcher() { return *dispatcher_; }
     BoardKeys& keys() { return *keys_; }
     QtRuntime& runtime() { return *runtime_; }
@@ -73,14 +73,7 @@ private:
     }
 
     QPixmap background_;
-    Panel* picture2_ = nullptr;
-    PictureButton* command2_ = nullptr;
-    Panel* picture3_ = nullptr;
-    PictureButton* command3_ = nullptr;
-    QTimer* mal_ = nullptr;
-    QTimer* orasM_ = nullptr;
-    QLabel* label1_ = nullptr;
-    std::array<Tile*, kTiles> tiles_{};
+    RuntimeControls controls_;
     BoardKeys* keys_ = nullptr;
 
     std::unique_ptr<Dispatcher> dispatcher_;

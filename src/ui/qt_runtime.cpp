@@ -23,14 +23,14 @@ QtRuntime::QtRuntime(RuntimeControls controls, Dispatcher& dispatcher, std::stri
     : controls_(controls), dispatcher_(dispatcher), driveCRoot_(std::move(driveCRoot)),
       caption_(controls.label1->text().toStdString()), rng_(clockNanoseconds) {}
 
-QWidget* QtRuntime::control(Control control) const {
-    switch (control) {
-    case Control::Picture2: return controls_.picture2;
-    case Control::Command2: return controls_.command2;
-    case Control::Picture3: return controls_.picture3;
-    case Control::Command3: return controls_.command3;
+QWidget* RuntimeControls::control(Control which) const {
+    switch (which) {
+    case Control::Picture2: return picture2;
+    case Control::Command2: return command2;
+    case Control::Picture3: return picture3;
+    case Control::Command3: return command3;
     }
-    throw RuntimeError(ErrorNumber::InvalidProcedureCall, "Invalid procedure call");
+    return nullptr;
 }
 
 int QtRuntime::tileIndex(Int16 index) const {
@@ -55,7 +55,7 @@ void QtRuntime::setTileEnabled(Int16 index, bool enabled) {
 }
 
 void QtRuntime::setTimerEnabled(Timer timer, bool enabled) {
-    QTimer* t = timer == Timer::mal ? controls_.mal : controls_.orasM;
+    QTimer* t = controls_.timer(timer);
     if (!enabled) {
         t->stop();
     } else if (!t->isActive()) {
@@ -69,7 +69,8 @@ void QtRuntime::setCaption(const std::string& text) {
 }
 
 void QtRuntime::setVisible(Control control, bool visible) {
-    QWidget* w = this->control(control);
+    QWidget* w = controls_.control(control);
+    if (!w) throw RuntimeError(ErrorNumber::InvalidProcedureCall, "Invalid procedure call");
     w->setVisible(visible);
     // A picture box lies above the lightweight tiles it overlaps.
     if (visible && (control == Control::Picture2 || control == Control::Picture3)) w->raise();

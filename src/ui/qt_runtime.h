@@ -39,17 +39,22 @@ struct TileShown {
     bool enabled = true;
 };
 
-// The controls the rules change, each as the window built it.
+// The controls the rules change, as the window built them: the window keeps
+// this one record of them and hands the runtime a copy.
 struct RuntimeControls {
     static constexpr std::size_t kTiles = 24;
     std::array<Tile*, kTiles> tiles{};
     QLabel* label1 = nullptr;
     QTimer* mal = nullptr;
     QTimer* orasM = nullptr;
-    QWidget* picture2 = nullptr;
-    QWidget* command2 = nullptr;
-    QWidget* picture3 = nullptr;
-    QWidget* command3 = nullptr;
+    Panel* picture2 = nullptr;
+    PictureButton* command2 = nullptr;
+    Panel* picture3 = nullptr;
+    PictureButton* command3 = nullptr;
+
+    // A panel or button by its name; null for no such control.
+    QWidget* control(Control which) const;
+    QTimer* timer(Timer which) const { return which == Timer::mal ? mal : orasM; }
 };
 
 class QtRuntime final : public Runtime {
@@ -71,8 +76,6 @@ public:
 
 private:
     int tileIndex(Int16 index) const;
-
-    QWidget* control(Control control) const;
 
     RuntimeControls controls_;
     Dispatcher& dispatcher_;
