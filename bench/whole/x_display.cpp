@@ -88,7 +88,8 @@ struct XDisplay::Shm {
 };
 
 XDisplay::XDisplay(int width, int height, bool windowManager)
-    : server_({.width = width, .height = height, .windowManager = windowManager, .scratchDir = scratch_.path}),
+    : server_({.width = width, .height = height, .scratchDir = scratch_.path,
+                .manager = windowManager ? e2e::WindowManager::Openbox : e2e::WindowManager::Absent}),
       client_(server_.displayName()),
       dpy_(client_.display()) {
     XSetErrorHandler(onXError);

@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     const std::string scratch = std::string(PARVONA_E2E_SCRATCH) + "/window-manager-check";
     std::filesystem::create_directories(scratch);
-    parvona::e2e::XServer server({.windowManager = false, .scratchDir = scratch});
+    parvona::e2e::XServer server({.scratchDir = scratch, .manager = parvona::e2e::WindowManager::Absent});
     qputenv("DISPLAY", server.displayName().c_str());
     qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);

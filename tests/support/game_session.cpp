@@ -165,8 +165,7 @@ void GameSession::removePictureFolder() { fs::remove_all(pictureFolder()); }
 void GameSession::start(bool windowManager) { start(windowManager ? WindowManager::Openbox : WindowManager::Absent); }
 
 void GameSession::start(WindowManager manager) {
-    server_ = std::make_unique<XServer>(
-        XServer::Options{.windowManager = manager != WindowManager::Absent, .scratchDir = scratch_, .manager = manager});
+    server_ = std::make_unique<XServer>(XServer::Options{.scratchDir = scratch_, .manager = manager});
     client_ = std::make_unique<XClient>(server_->displayName());
 
     std::vector<std::pair<std::string, std::string>> env = {

@@ -294,7 +294,7 @@ XServer::XServer(const Options& options) {
         throw std::runtime_error("Xvfb did not start (see " + options.scratchDir + "/xvfb.log)");
     displayName_ = ":" + number.substr(0, number.find('\n'));
 
-    if (options.windowManager && options.manager != WindowManager::Absent) {
+    if (options.manager != WindowManager::Absent) {
         const std::string name = windowManagerName(options.manager);
         std::vector<std::string> argv{requireProgram(name.c_str())};
         if (options.manager == WindowManager::Openbox) argv.emplace_back("--sm-disable");

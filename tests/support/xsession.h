@@ -102,16 +102,14 @@ enum class WindowManager { Absent, Openbox, Icewm };
 // The manager's program name, or "none".
 const char* windowManagerName(WindowManager manager);
 
-// A private Xvfb display (the server picks a free number), with a window
-// manager on it when asked: openbox unless `manager` names another. Ready to
-// use once constructed.
+// A private Xvfb display (the server picks a free number), with the window
+// manager `manager` on it, if any. Ready to use once constructed.
 class XServer {
 public:
     struct Options {
         int width = 1024;
         int height = 768;
-        bool windowManager = true;  // false: none, whatever `manager` says
-        std::string scratchDir;     // HOME and logs for the server and the manager
+        std::string scratchDir;  // HOME and logs for the server and the manager
         WindowManager manager = WindowManager::Openbox;
     };
 
