@@ -6,6 +6,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <stdexcept>
 #include <sys/prctl.h>
@@ -448,22 +450,24 @@ void XClient::key(const std::string& keysymName) {
 }
 
 namespace {
-void sendToRoot(Display* d, Window w, const char* message, long l0, long l1) {
+// A request about window `w` to the window manager, which listens on the root.
+// A source indication of 2 stands for a pager, that is a direct request of
+// the user.
+void sendToRoot(Display* d, Window w, const char* message, std::initializer_list<long> data) {
     XEvent e{};
     e.xclient.type = ClientMessage;
     e.xclient.window = w;
     e.xclient.message_type = XInternAtom(d, message, False);
     e.xclient.format = 32;
-    e.xclient.data.l[0] = l0;  // timestamp or source indication
-    e.xclient.data.l[1] = l1;  // source: 2 = a pager, that is a direct request of the user
+    std::copy(data.begin(), data.end(), e.xclient.data.l);
     XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
     XSync(d, False);
 }
 }  // namespace
 
-void XClient::requestClose(WindowId window) { sendToRoot(display_, window, "_NET_CLOSE_WINDOW", CurrentTime, 2); }
+void XClient::requestClose(WindowId window) { sendToRoot(display_, window, "_NET_CLOSE_WINDOW", {CurrentTime, 2}); }
 
-void XClient::activate(WindowId window) { sendToRoot(display_, window, "_NET_ACTIVE_WINDOW", 2, CurrentTime); }
+void XClient::activate(WindowId window) { sendToRoot(display_, window, "_NET_ACTIVE_WINDOW", {2, CurrentTime}); }
 
 std::vector<std::string> XClient::netWmState(WindowId window) {
     auto* const old = XSetErrorHandler(ignoreXErrors);
@@ -491,17 +495,10 @@ std::vector<std::string> XClient::netWmState(WindowId window) {
 }
 
 void XClient::requestMaximised(WindowId window, bool maximised) {
-    XEvent e{};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = window;
-    e.xclient.message_type = XInternAtom(display_, "_NET_WM_STATE", False);
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = maximised ? 1 : 0;  // _NET_WM_STATE_ADD or _REMOVE
-    e.xclient.data.l[1] = static_cast<long>(XInternAtom(display_, "_NET_WM_STATE_MAXIMIZED_VERT", False));
-    e.xclient.data.l[2] = static_cast<long>(XInternAtom(display_, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
-    e.xclient.data.l[3] = 2;  // source: a pager
-    XSendEvent(display_, DefaultRootWindow(display_), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
-    XSync(display_, False);
+    sendToRoot(display_, window, "_NET_WM_STATE",
+               {maximised ? 1 : 0,  // _NET_WM_STATE_ADD or _REMOVE
+                static_cast<long>(XInternAtom(display_, "_NET_WM_STATE_MAXIMIZED_VERT", False)),
+                static_cast<long>(XInternAtom(display_, "_NET_WM_STATE_MAXIMIZED_HORZ", False)), 2});
 }
 
 std::optional<WindowId> XClient::activeWindow() {
