@@ -108,15 +108,6 @@ TEST_P(Desktop, WholeGameIsWonWithTheMouse) {
     EXPECT_EQ(*exited, 0);
 }
 
-std::string desktopName(const ::testing::TestParamInfo<WindowManager>& param) {
-    switch (param.param) {
-    case WindowManager::Absent: return "NoWindowManager";
-    case WindowManager::Openbox: return "Openbox";
-    case WindowManager::Icewm: return "Icewm";
-    }
-    return "Unknown";
-}
-
 INSTANTIATE_TEST_SUITE_P(On, Desktop,
                          ::testing::Values(WindowManager::Absent, WindowManager::Openbox, WindowManager::Icewm),
                          desktopName);

@@ -113,10 +113,7 @@ TEST_P(KeyboardGame, WholeGameIsWonWithTheKeyboardAloneAndSpaceOnOkEndsTheProgra
 }
 
 INSTANTIATE_TEST_SUITE_P(On, KeyboardGame, ::testing::Values(WindowManager::Openbox, WindowManager::Absent),
-                         [](const ::testing::TestParamInfo<WindowManager>& param) {
-                             return param.param == WindowManager::Absent ? std::string("NoWindowManager")
-                                                                         : std::string("Openbox");
-                         });
+                         desktopName);
 
 }  // namespace
 }  // namespace parvona::e2e

@@ -22,6 +22,17 @@ inline int countOf(const std::string& text, const std::string& what) {
     return n;
 }
 
+// The name of a case run on the desktop of `param.param`, for a suite
+// parameterised over window managers.
+inline std::string desktopName(const ::testing::TestParamInfo<WindowManager>& param) {
+    switch (param.param) {
+    case WindowManager::Absent: return "NoWindowManager";
+    case WindowManager::Openbox: return "Openbox";
+    case WindowManager::Icewm: return "Icewm";
+    }
+    return "Unknown";
+}
+
 class GameTest : public ::testing::Test {
 protected:
     // `prefix` keeps one suite's scratch directories and screenshots apart
