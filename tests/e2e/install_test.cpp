@@ -102,7 +102,7 @@ TEST(InstallFolder, DeeperThanTheLongestPathTheReportSaysTheFolderIsUnknown) {
     const std::filesystem::path program = game.programPath();
     const std::string level(200, 'd');
     constexpr int kLevels = 24;  // 24 x 201 bytes, beyond the 4096 of PATH_MAX
-    const std::string base = program.parent_path().parent_path().parent_path().string();
+    const std::string& base = game.scratchDir();
     const DeepFolderRemover remover(base, level);
     const int deep = makeDeepFolder(base, level, kLevels);
     ASSERT_EQ(::mkdirat(deep, "bin", 0755), 0);

@@ -22,11 +22,6 @@ namespace fs = std::filesystem;
 using e2e::kTiles;
 using e2e::kTurnBackFile;
 
-// The scratch directory of the game session: the parent of its prefix.
-fs::path scratchOf(e2e::GameSession& game) {
-    return fs::path(game.pictureFolder()).parent_path().parent_path().parent_path().parent_path().parent_path();
-}
-
 struct Start {
     const char* name;
     // Run before the program, which is appended as "$0".
@@ -106,7 +101,7 @@ protected:
 };
 
 TEST_P(NoDisplay, OneLineSaysSoAndTheStatusIs1) {
-    const fs::path scratch = scratchOf(*game_);
+    const fs::path scratch = game_->scratchDir();
     std::vector<std::pair<std::string, std::string>> env = {
         {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", ""}, {"HOME", (scratch / "home").string()},
         {"XDG_RUNTIME_DIR", (scratch / "run").string()}, {"ASAN_OPTIONS", "detect_leaks=0"}};
@@ -115,7 +110,7 @@ TEST_P(NoDisplay, OneLineSaysSoAndTheStatusIs1) {
         env.emplace_back(name, value);
     }
     const std::string err = (scratch / "no-display.err").string();
-    e2e::Process program({.argv = {(scratch / "prefix/bin/parvona").string()}, .env = env, .stderrPath = err});
+    e2e::Process program({.argv = {game_->programPath()}, .env = env, .stderrPath = err});
 
     ASSERT_EQ(program.waitExit(Ms(20000)), 1) << "killed by signal " << program.exitStatus().value_or(-1) - 128;
     const std::string text = program.stderrText();
@@ -246,7 +241,7 @@ class SessionBus : public GameTest, public ::testing::WithParamInterface<Bus> {
 protected:
     // Output of dbus-send on the bus, or empty.
     std::string busCall(const std::vector<std::string>& args) {
-        const std::string out = (scratchOf(game()) / "dbus-send.out").string();
+        const std::string out = game().scratchDir() + "/dbus-send.out";
         std::vector<std::string> argv = {"/usr/bin/dbus-send", "--session", "--print-reply",
                                          "--dest=org.freedesktop.DBus", "/"};
         argv.insert(argv.end(), args.begin(), args.end());
@@ -282,7 +277,7 @@ TEST_P(SessionBus, TheGameJoinsTheSessionBusThatExists) {
     {
         e2e::Process daemon({.argv = {"/usr/bin/dbus-daemon", "--session", "--nofork", "--address=" + address_},
                              .env = {},
-                             .stderrPath = (scratchOf(game()) / "dbus-daemon.err").string()});
+                             .stderrPath = game().scratchDir() + "/dbus-daemon.err"});
         EXPECT_TRUE(e2e::waitUntil([&] { return fs::exists(socket); }, Ms(5000))) << "no bus at " << socket;
 
         if (GetParam().inTheEnvironment)

@@ -201,8 +201,7 @@ TEST_P(NothingWritten, AWholeGameCreatesChangesOrRemovesNoFile) {
         ADD_FAILURE() << "left behind: " << p;
         ::kill(std::stoi(p), SIGTERM);
     }
-    const std::string home = std::filesystem::path(game().pictureFolder()).parent_path().parent_path().parent_path()
-                                 .parent_path().parent_path() / "home";
+    const std::string home = game().scratchDir() + "/home";
     EXPECT_FALSE(std::filesystem::exists(home + "/.dbus")) << "a session bus was launched";
 
     int changes = 0;

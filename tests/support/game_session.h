@@ -41,6 +41,9 @@ public:
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
 
+    // The session's own folder: the prefix, HOME (home/), the runtime
+    // directory (run/) and the logs.
+    const std::string& scratchDir() const { return scratch_; }
     // The build whose program is installed: this one, or the one named by
     // the environment variable PARVONA_E2E_BUILD_DIR.
     static std::string buildDir();
