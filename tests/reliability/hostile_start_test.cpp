@@ -161,14 +161,10 @@ GifLayout solidFace() {
     return s;
 }
 
+// The writer picks code size 2 for two colours, so the data is put together here.
 Bytes codeSize1() {
-    Bytes b = testing::writeGif(solidFace());
-    const std::size_t data = 13 + 2 * 3 + 10;  // header, palette, frame descriptor
-    b.resize(data);
-    const Bytes lzw = testing::lzwImageData(std::vector<std::uint8_t>(kSize * kSize, 0), 1);
-    b.insert(b.end(), lzw.begin(), lzw.end());
-    b.push_back(0x3B);
-    return b;
+    return testing::gifAround(kSize, kSize, solidFace().globalPalette,
+                              testing::lzwImageData(std::vector<std::uint8_t>(kSize * kSize, 0), 1));
 }
 
 Bytes indicesBeyondTheTable() {
