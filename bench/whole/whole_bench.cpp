@@ -237,10 +237,7 @@ void longRuns(std::vector<std::pair<const Subject*, Samples*>> who, const std::s
 
 // Google Benchmark's JSON: the median of each benchmark in microseconds.
 std::vector<std::pair<std::string, double>> readBenchmarks(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string all = text.str();
+    const std::string all = e2e::readFile(path);
     std::vector<std::pair<std::string, double>> out;
     std::map<std::string, double> plain;
     const std::regex object(R"(\{[^{}]*"name"[^{}]*\})");

@@ -7,10 +7,8 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
 #include <sys/stat.h>
 
 #include "game_session.h"
@@ -19,13 +17,6 @@ namespace parvona::e2e {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // A session bus of the test's own, gone with it. at-spi2-core's bus launcher
 // and registry are started by it on demand, with their sockets in `scratch`.

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <sys/stat.h>
@@ -243,8 +242,7 @@ protected:
         argv.insert(argv.end(), args.begin(), args.end());
         e2e::Process call({.argv = argv, .env = {{"DBUS_SESSION_BUS_ADDRESS", address_}}, .stdoutPath = out});
         if (call.waitExit(Ms(5000)) != 0) return {};
-        std::ifstream in(out);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return e2e::readFile(out);
     }
 
     // Whether a connection of process `pid` is on the bus.

@@ -110,11 +110,8 @@ std::vector<std::string> processesMarked(const std::string& mark) {
     for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
         const std::string pid = entry.path().filename().string();
         if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::ifstream environ(entry.path() / "environ", std::ios::binary);
-        const std::string env((std::istreambuf_iterator<char>(environ)), std::istreambuf_iterator<char>());
-        if (env.find(mark + '\0') == std::string::npos) continue;
-        std::ifstream cmdline(entry.path() / "cmdline", std::ios::binary);
-        std::string cmd((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>());
+        if (e2e::readFile(entry.path() / "environ").find(mark + '\0') == std::string::npos) continue;
+        std::string cmd = e2e::readFile(entry.path() / "cmdline");
         std::replace(cmd.begin(), cmd.end(), '\0', ' ');
         found.push_back(pid + " " + cmd);
     }

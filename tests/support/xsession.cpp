@@ -40,6 +40,13 @@ bool waitUntil(const std::function<bool()>& done, Ms timeout, Ms poll) {
     }
 }
 
+std::string readFile(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
 int colourDistance(Rgb a, Rgb b) {
     const auto d = [](std::uint8_t x, std::uint8_t y) { return x > y ? x - y : y - x; };
     return std::max({d(a.r, b.r), d(a.g, b.g), d(a.b, b.b)});
@@ -203,12 +210,7 @@ void Process::stop(Ms grace) {
     if (waitpid(pid_, &raw, 0) == pid_) status_ = decodeStatus(raw);
 }
 
-std::string Process::stderrText() const {
-    std::ifstream f(stderrPath_);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
+std::string Process::stderrText() const { return readFile(stderrPath_); }
 
 // ---- XServer ----
 

@@ -60,6 +60,9 @@ struct Image {
     bool operator==(const Image&) const = default;
 };
 
+// The whole of a file as it stands; empty when it cannot be read.
+std::string readFile(const std::string& path);
+
 // Writes an 8-bit RGB PNG; returns false when the file cannot be written.
 bool writePng(const std::string& path, const Image& image);
 
