@@ -281,12 +281,6 @@ TEST_F(SpokenWindowTest, TheClockReadsTheSecondsLeftButIsAnnouncedOnlyAtTheSecon
     EXPECT_TRUE(heardNames(clock).isEmpty());
 }
 
-}  // namespace
-}  // namespace parvona::ui
-
-namespace parvona::ui {
-namespace {
-
 // The names follow what the runtime last showed on each tile, by the file's
 // name, whatever the rules hold: a tile set by hand is spoken as it looks.
 TEST_F(SpokenWindowTest, TileNamesFollowThePictureLastShownOnEachTile) {
@@ -314,12 +308,6 @@ TEST_F(SpokenWindowTest, TileNamesFollowThePictureLastShownOnEachTile) {
                               "Tile 4, anchor, matched", "Tile 5, star",           "Tile 6, face down"};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(nameOf(window->tile(i)), expected[i]) << i;
 }
-
-}  // namespace
-}  // namespace parvona::ui
-
-namespace parvona::ui {
-namespace {
 
 // What a screen reader hears while a turn is played with the keys and with
 // the press action, step by step: focus moves by the tile's name, and a
@@ -389,12 +377,6 @@ TEST_F(SpokenWindowTest, KeysAndThePressActionAreHeardStepByStep) {
         EXPECT_EQ(accessible(t2)->actionInterface()->actionNames().isEmpty(), !step.tile2Pressable);
     }
 }
-
-}  // namespace
-}  // namespace parvona::ui
-
-namespace parvona::ui {
-namespace {
 
 // A press is a click to the rules: while a non-matching pair waits to be
 // turned back, a press is counted and refused, and the tile stays face down.
