@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -41,30 +40,26 @@ protected:
     // Learns the board two tiles at a time, waiting out each turn-back, then
     // plays every pair it has seen.
     void winByClicking() {
-        std::array<int, kTiles> face{};
-        std::array<bool, kTiles> matched{};
+        SeenBoard seen;
         for (int a = 0; a < kTiles; a += 2) {
-            face[static_cast<std::size_t>(a)] = reveal(a);
-            face[static_cast<std::size_t>(a + 1)] = reveal(a + 1);
+            seen.saw(a, reveal(a));
+            seen.saw(a + 1, reveal(a + 1));
             if (HasFailure()) return;
-            if (face[static_cast<std::size_t>(a)] == face[static_cast<std::size_t>(a + 1)]) {
-                matched[static_cast<std::size_t>(a)] = matched[static_cast<std::size_t>(a + 1)] = true;
+            if (seen.file(a) == seen.file(a + 1)) {
+                seen.match(a, a + 1);
                 continue;
             }
             ASSERT_TRUE(waitUntil(
                 [&] { return game().look(a) == kTurnBackFile && game().look(a + 1) == kTurnBackFile; }, Ms(4000)))
                 << "tiles " << a << " and " << a + 1 << " were not turned back";
         }
-        for (int i = 0; i < kTiles; ++i)
-            for (int j = i + 1; j < kTiles && !matched[static_cast<std::size_t>(i)]; ++j)
-                if (!matched[static_cast<std::size_t>(j)] &&
-                    face[static_cast<std::size_t>(i)] == face[static_cast<std::size_t>(j)]) {
-                    ASSERT_EQ(reveal(i), face[static_cast<std::size_t>(i)]) << "tile " << i;
-                    ASSERT_EQ(reveal(j), face[static_cast<std::size_t>(j)]) << "tile " << j;
-                    matched[static_cast<std::size_t>(i)] = matched[static_cast<std::size_t>(j)] = true;
-                }
-        ASSERT_TRUE(std::all_of(matched.begin(), matched.end(), [](bool m) { return m; }))
-            << "the board did not hold twelve pairs";
+        while (const auto pair = seen.knownPair()) {
+            const auto [i, j] = *pair;
+            ASSERT_EQ(reveal(i), seen.file(i)) << "tile " << i;
+            ASSERT_EQ(reveal(j), seen.file(j)) << "tile " << j;
+            seen.match(i, j);
+        }
+        ASSERT_TRUE(seen.allMatched()) << "the board did not hold twelve pairs";
     }
 };
 

@@ -2,12 +2,12 @@
 // display of its own, with the board read back from the screen.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <regex>
 #include <thread>
+#include <tuple>
 
 #include "game_session.h"
 #include "session_fixture.h"
@@ -84,61 +84,41 @@ protected:
     }
 
     // Plays matching pairs of already known tiles until none is left.
-    void matchKnownPairs(std::array<int, kTiles>& known, std::array<bool, kTiles>& matched) {
-        for (int i = 0; i < kTiles; ++i)
-            for (int j = i + 1; j < kTiles && !matched[static_cast<std::size_t>(i)]; ++j)
-                if (!matched[static_cast<std::size_t>(j)] && known[static_cast<std::size_t>(i)] >= 0 &&
-                    known[static_cast<std::size_t>(i)] == known[static_cast<std::size_t>(j)]) {
-                    const Turn t = reveal(i, j);
-                    ASSERT_EQ(t.first, known[static_cast<std::size_t>(i)]) << "tile " << i;
-                    ASSERT_EQ(t.second, known[static_cast<std::size_t>(j)]) << "tile " << j;
-                    matched[static_cast<std::size_t>(i)] = matched[static_cast<std::size_t>(j)] = true;
-                }
+    void matchKnownPairs(SeenBoard& seen) {
+        while (const auto pair = seen.knownPair()) {
+            const auto [i, j] = *pair;
+            const Turn t = reveal(i, j);
+            ASSERT_EQ(t.first, seen.file(i)) << "tile " << i;
+            ASSERT_EQ(t.second, seen.file(j)) << "tile " << j;
+            seen.match(i, j);
+        }
     }
 };
 
 TEST_F(Parvona, WholeGameIsWonByMatchingRevealedTilesAndOkEndsTheProgram) {
     game().start();
-    std::array<int, kTiles> known;
-    known.fill(kUnknownLook);
-    std::array<bool, kTiles> matched{};
+    SeenBoard seen;
     int matches = 0;
     bool thirdClickTried = false;
-    const auto unknownTile = [&](int except) {
-        for (int i = 0; i < kTiles; ++i)
-            if (known[static_cast<std::size_t>(i)] < 0 && i != except) return i;
-        return -1;
-    };
-    const auto partnerOf = [&](int tile, int file) {
-        for (int i = 0; i < kTiles; ++i)
-            if (i != tile && !matched[static_cast<std::size_t>(i)] && known[static_cast<std::size_t>(i)] == file)
-                return i;
-        return -1;
-    };
 
     while (matches < 12) {
         if (matches == 11) {
             EXPECT_FALSE(game().panelShown()) << "a panel before the twelfth match";
         }
         int a = -1, b = -1;
-        for (int i = 0; i < kTiles && a < 0; ++i)
-            if (!matched[static_cast<std::size_t>(i)] && known[static_cast<std::size_t>(i)] >= 0 &&
-                partnerOf(i, known[static_cast<std::size_t>(i)]) >= 0) {
-                a = i;
-                b = partnerOf(i, known[static_cast<std::size_t>(i)]);
-            }
         Turn t;
-        if (a >= 0) {
+        if (const auto pair = seen.knownPair()) {
+            std::tie(a, b) = *pair;
             t = reveal(a, b);
         } else {
-            a = unknownTile(-1);
+            a = seen.unseenTile();
             ASSERT_GE(a, 0);
             game().clickTile(a);
             t.first = game().waitForFace(a, kRevealTimeout);
             ASSERT_GE(t.first, 0) << "tile " << a << " did not show a face";
-            known[static_cast<std::size_t>(a)] = t.first;
-            b = partnerOf(a, t.first);
-            if (b < 0) b = unknownTile(a);
+            seen.saw(a, t.first);
+            b = seen.partnerOf(a, t.first);
+            if (b < 0) b = seen.unseenTile(a);
             std::this_thread::sleep_for(kBetweenTheTwoClicks);
             t.secondClicked = Clock::now();
             game().clickTile(b);
@@ -146,18 +126,18 @@ TEST_F(Parvona, WholeGameIsWonByMatchingRevealedTilesAndOkEndsTheProgram) {
             t.secondSeen = Clock::now();
         }
         ASSERT_GE(t.second, 0) << "tile " << b << " did not show a face";
-        known[static_cast<std::size_t>(a)] = t.first;
-        known[static_cast<std::size_t>(b)] = t.second;
+        seen.saw(a, t.first);
+        seen.saw(b, t.second);
 
         if (t.first == t.second) {
-            matched[static_cast<std::size_t>(a)] = matched[static_cast<std::size_t>(b)] = true;
+            seen.match(a, b);
             ++matches;
             continue;
         }
         if (!thirdClickTried) {
             // While the pair waits to be turned back, a third click is refused.
             thirdClickTried = true;
-            const int c = unknownTile(-1);
+            const int c = seen.unseenTile();
             ASSERT_GE(c, 0);
             game().clickTile(c);
             std::this_thread::sleep_for(Ms(300));
@@ -173,7 +153,7 @@ TEST_F(Parvona, WholeGameIsWonByMatchingRevealedTilesAndOkEndsTheProgram) {
 
     ASSERT_TRUE(waitUntil([&] { return game().panelShown(); }, Ms(3000))) << "no win panel after the twelfth match";
     for (int i = 0; i < kTiles; ++i)
-        EXPECT_EQ(game().look(i), known[static_cast<std::size_t>(i)]) << "matched tile " << i << " lost its face";
+        EXPECT_EQ(game().look(i), seen.file(i)) << "matched tile " << i << " lost its face";
     game().clickAt(kOkButtonCentre);
     expectExit(0);
 }
@@ -280,24 +260,22 @@ TEST_F(Parvona, MissingTurnBackPictureEndsTheGameAtTheFirstTurnBack) {
 
 TEST_F(Parvona, MatchingPairsNeedNoTurnBackPicture) {
     game().start();
-    std::array<int, kTiles> known;
-    known.fill(kUnknownLook);
-    std::array<bool, kTiles> matched{};
+    SeenBoard seen;
     // Learn the board two tiles at a time, while the turn-back picture is there.
     for (int a = 0; a < kTiles; a += 2) {
         const Turn t = reveal(a, a + 1);
         ASSERT_GE(t.first, 0);
         ASSERT_GE(t.second, 0);
-        known[static_cast<std::size_t>(a)] = t.first;
-        known[static_cast<std::size_t>(a + 1)] = t.second;
+        seen.saw(a, t.first);
+        seen.saw(a + 1, t.second);
         if (t.first == t.second) {
-            matched[static_cast<std::size_t>(a)] = matched[static_cast<std::size_t>(a + 1)] = true;
+            seen.match(a, a + 1);
         } else {
             ASSERT_NO_FATAL_FAILURE(expectTurnBack(a, a + 1, t));
         }
     }
     game().removePicture(kTurnBackFile);
-    ASSERT_NO_FATAL_FAILURE(matchKnownPairs(known, matched));
+    ASSERT_NO_FATAL_FAILURE(matchKnownPairs(seen));
     ASSERT_TRUE(waitUntil([&] { return game().panelShown(); }, Ms(3000))) << "no win panel";
     EXPECT_TRUE(game().program().running());
     game().clickAt(kOkButtonCentre);

@@ -3,9 +3,9 @@
 // the focused tile, and Space on the win panel's OK ends the program. The pairs are found by reading revealed tiles.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <iostream>
 #include <memory>
+#include <tuple>
 
 #include "session_fixture.h"
 
@@ -58,42 +58,25 @@ TEST_P(KeyboardGame, WholeGameIsWonWithTheKeyboardAloneAndSpaceOnOkEndsTheProgra
     EXPECT_TRUE(waitUntil([&] { return leftOfTile(1) == kMarkColour; }, Ms(3000))) << "no mark on tile 2";
     EXPECT_NE(leftOfTile(0), kMarkColour);
 
-    std::array<int, kTiles> known;
-    known.fill(kUnknownLook);
-    std::array<bool, kTiles> matched{};
-    const auto unknownTile = [&](int except) {
-        for (int i = 0; i < kTiles; ++i)
-            if (known[std::size_t(i)] < 0 && i != except) return i;
-        return -1;
-    };
-    const auto partnerOf = [&](int tile, int face) {
-        for (int i = 0; i < kTiles; ++i)
-            if (i != tile && !matched[std::size_t(i)] && known[std::size_t(i)] == face) return i;
-        return -1;
-    };
-
+    SeenBoard seen;
     int matches = 0;
     while (matches < 12) {
         int a = -1;
         int b = -1;
-        for (int i = 0; i < kTiles && a < 0; ++i)
-            if (!matched[std::size_t(i)] && known[std::size_t(i)] >= 0 && partnerOf(i, known[std::size_t(i)]) >= 0) {
-                a = i;
-                b = partnerOf(i, known[std::size_t(i)]);
-            }
-        if (a < 0) a = unknownTile(-1);
+        if (const auto pair = seen.knownPair()) std::tie(a, b) = *pair;
+        if (a < 0) a = seen.unseenTile();
         ASSERT_GE(a, 0);
         const int first = turn(a);
         ASSERT_GE(first, 0) << "tile " << a << " did not show a face";
-        known[std::size_t(a)] = first;
-        if (b < 0) b = partnerOf(a, first);
-        if (b < 0) b = unknownTile(a);
+        seen.saw(a, first);
+        if (b < 0) b = seen.partnerOf(a, first);
+        if (b < 0) b = seen.unseenTile(a);
         ASSERT_GE(b, 0);
         const int second = turn(b);
         ASSERT_GE(second, 0) << "tile " << b << " did not show a face";
-        known[std::size_t(b)] = second;
+        seen.saw(b, second);
         if (first == second) {
-            matched[std::size_t(a)] = matched[std::size_t(b)] = true;
+            seen.match(a, b);
             ++matches;
             continue;
         }

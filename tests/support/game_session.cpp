@@ -1,6 +1,7 @@
 // The game installed and started under a private X display.
 #include "game_session.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -90,6 +91,30 @@ std::string installedPrefix() {
 }
 
 }  // namespace
+
+bool SeenBoard::allMatched() const {
+    return std::all_of(matched_.begin(), matched_.end(), [](bool m) { return m; });
+}
+
+int SeenBoard::unseenTile(int except) const {
+    for (int i = 0; i < kTiles; ++i)
+        if (file(i) < 0 && i != except) return i;
+    return -1;
+}
+
+int SeenBoard::partnerOf(int tile, int file) const {
+    for (int i = 0; i < kTiles; ++i)
+        if (i != tile && !matched(i) && this->file(i) == file) return i;
+    return -1;
+}
+
+std::optional<std::pair<int, int>> SeenBoard::knownPair() const {
+    for (int i = 0; i < kTiles; ++i) {
+        if (matched(i) || file(i) < 0) continue;
+        if (const int twin = partnerOf(i, file(i)); twin >= 0) return std::pair{i, twin};
+    }
+    return std::nullopt;
+}
 
 Point tileOrigin(int index) { return {64 + 104 * (index % 6), 96 + 104 * (index / 6)}; }
 

@@ -33,6 +33,30 @@ inline constexpr Rect kClock{352, 32, 73, 33};
 inline constexpr Rect kPanel{224, 224, 280, 150};
 inline constexpr Point kOkButtonCentre{224 + 72 + 66, 224 + 80 + 16};
 
+// What a player who plays from memory has seen of the board: the file each
+// tile showed, and the pairs found.
+class SeenBoard {
+public:
+    SeenBoard() { files_.fill(kUnknownLook); }
+
+    int file(int tile) const { return files_.at(static_cast<std::size_t>(tile)); }
+    bool matched(int tile) const { return matched_.at(static_cast<std::size_t>(tile)); }
+    bool allMatched() const;
+    void saw(int tile, int file) { files_.at(static_cast<std::size_t>(tile)) = file; }
+    void match(int a, int b) { matched_.at(static_cast<std::size_t>(a)) = matched_.at(static_cast<std::size_t>(b)) = true; }
+
+    // The first tile not seen yet other than `except`; -1 when none is left.
+    int unseenTile(int except = -1) const;
+    // An unmatched tile other than `tile` seen showing `file`; -1 when none.
+    int partnerOf(int tile, int file) const;
+    // The first unmatched tile whose twin has been seen too, and that twin.
+    std::optional<std::pair<int, int>> knownPair() const;
+
+private:
+    std::array<int, kTiles> files_;
+    std::array<bool, kTiles> matched_{};
+};
+
 class GameSession {
 public:
     // `name` names the scratch directory; it is emptied now and removed at the end.
