@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "builtin_pictures.h"
+#include "window_fixture.h"
 
 namespace parvona::ui {
 namespace {
@@ -32,13 +33,13 @@ TEST_P(BuiltinPicture, PrefetchedImageEqualsTheResourceAsQtDecodesIt) {
     const auto format = QImage::Format_ARGB32_Premultiplied;
     const QImage a = shown.convertToFormat(format);
     const QImage b = expected.convertToFormat(format);
-    int differing = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y) && differing++ == 0)
-                ADD_FAILURE() << c.resource << ": first differing pixel at " << x << "," << y << ": " << std::hex
-                              << a.pixel(x, y) << " instead of " << b.pixel(x, y);
-    EXPECT_EQ(differing, 0) << c.resource;
+    const std::vector<QPoint> differing = differingPixels(a, b);
+    if (!differing.empty()) {
+        const QPoint p = differing.front();
+        ADD_FAILURE() << c.resource << ": first differing pixel at " << p.x() << "," << p.y() << ": " << std::hex
+                      << a.pixel(p) << " instead of " << b.pixel(p);
+    }
+    EXPECT_EQ(differing.size(), 0U) << c.resource;
 }
 
 INSTANTIATE_TEST_SUITE_P(Every, BuiltinPicture,

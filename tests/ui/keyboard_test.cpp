@@ -34,21 +34,12 @@ protected:
         QApplication::sendEvent(window->focusWidget(), &press);
     }
 
-    // Points where two frames differ.
-    static std::vector<QPoint> changed(const QImage& before, const QImage& after) {
-        std::vector<QPoint> points;
-        for (int y = 0; y < before.height(); ++y)
-            for (int x = 0; x < before.width(); ++x)
-                if (before.pixel(x, y) != after.pixel(x, y)) points.push_back({x, y});
-        return points;
-    }
-
     // Every changed pixel is the mark's colour, lies in the mark's ring around
     // `tile` and on no control; and the ring is not empty.
     void expectMarkAround(int tile, const QImage& before, const QImage& after) {
         const QRect place = window->tile(tile)->geometry();
         const QRegion ring = BoardKeys::markAround(place);
-        const std::vector<QPoint> points = changed(before, after);
+        const std::vector<QPoint> points = differingPixels(before, after);
         EXPECT_GT(points.size(), 100u);
         for (const QPoint& p : points) {
             SCOPED_TRACE(testing::Message() << p.x() << "," << p.y());

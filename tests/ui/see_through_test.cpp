@@ -12,6 +12,7 @@
 #include "builtin_pictures.h"
 #include "form1_window.h"
 #include "gif_layout.h"
+#include "window_fixture.h"
 
 namespace parvona::ui {
 namespace {
@@ -32,12 +33,8 @@ parvona::testing::Bytes clearCentredGif(int width, int height, int border) {
 }
 
 // Pixels that differ between two pictures of one size; -1 for another size.
-int differingPixels(const QImage& a, const QImage& b) {
-    if (a.size() != b.size()) return -1;
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
-    return n;
+int differingPixelCount(const QImage& a, const QImage& b) {
+    return a.size() == b.size() ? static_cast<int>(differingPixels(a, b).size()) : -1;
 }
 
 class SeeThroughTest : public ::testing::Test {
@@ -93,7 +90,7 @@ TEST_F(SeeThroughTest, ClearCentreOfAFaceShowsTheBackgroundWhateverTheTileShowed
     const auto expectFaceOverField = [&](const char* when) {
         SCOPED_TRACE(when);
         const QImage screen = shown();
-        EXPECT_EQ(differingPixels(screen.copy(centre), background.copy(centre)), 0);
+        EXPECT_EQ(differingPixelCount(screen.copy(centre), background.copy(centre)), 0);
         EXPECT_EQ(screen.pixel(tile.topLeft() + QPoint(5, 5)), qRgb(0, 0xC0, 0));
         EXPECT_EQ(screen.pixel(tile.bottomRight() - QPoint(5, 5)), qRgb(0, 0xC0, 0));
     };
@@ -105,14 +102,14 @@ TEST_F(SeeThroughTest, ClearCentreOfAFaceShowsTheBackgroundWhateverTheTileShowed
     const PictureRef backM = window->runtime().loadPicture("c:\\parvona\\back_m.gif");
     const QImage backMPixels =
         dynamic_cast<const QtPicture&>(*backM).pixmap().toImage().convertToFormat(QImage::Format_RGB32);
-    EXPECT_EQ(differingPixels(shown().copy(tile), backMPixels), 0);
+    EXPECT_EQ(differingPixelCount(shown().copy(tile), backMPixels), 0);
     setPicture(7, "c:\\parvona\\a.gif");
     expectFaceOverField("over the turn-back picture");
 
     const QImage enabled = shown().copy(tile);
     window->runtime().setTileEnabled(7, false);
     window->tile(7)->update();  // a repaint that a greyed picture would show in
-    EXPECT_EQ(differingPixels(shown().copy(tile), enabled), 0) << "the disabled tile looks different";
+    EXPECT_EQ(differingPixelCount(shown().copy(tile), enabled), 0) << "the disabled tile looks different";
 }
 
 TEST_F(SeeThroughTest, BeyondTheBackgroundAClearPictureShowsTheButtonFace) {

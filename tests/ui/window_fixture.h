@@ -14,6 +14,15 @@
 
 namespace parvona::ui {
 
+// The points where two pictures of one size differ.
+inline std::vector<QPoint> differingPixels(const QImage& a, const QImage& b) {
+    std::vector<QPoint> points;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) points.push_back({x, y});
+    return points;
+}
+
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
