@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "files.h"
 #include "x_display.h"
 
 namespace parvona::bench {
@@ -237,7 +238,7 @@ void longRuns(std::vector<std::pair<const Subject*, Samples*>> who, const std::s
 
 // Google Benchmark's JSON: the median of each benchmark in microseconds.
 std::vector<std::pair<std::string, double>> readBenchmarks(const std::string& path) {
-    const std::string all = e2e::readFile(path);
+    const std::string all = test::readFile(path);
     std::vector<std::pair<std::string, double>> out;
     std::map<std::string, double> plain;
     const std::regex object(R"(\{[^{}]*"name"[^{}]*\})");

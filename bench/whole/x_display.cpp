@@ -62,7 +62,7 @@ int onXError(Display*, XErrorEvent*) {
 
 Child::Child(const std::string& program, const std::string& displayName, const std::string& logPath)
     : startMs_(nowMs()),
-      process_(e2e::Process::Options{.argv = {program},
+      process_(test::Process::Options{.argv = {program},
                                      .env = {{"DISPLAY", displayName},
                                              {"QT_QPA_PLATFORM", "xcb"},
                                              {"WAYLAND_DISPLAY", ""}},
@@ -89,7 +89,7 @@ struct XDisplay::Shm {
 
 XDisplay::XDisplay(int width, int height, bool windowManager)
     : server_({.width = width, .height = height, .scratchDir = scratch_.path,
-                .manager = windowManager ? e2e::WindowManager::Openbox : e2e::WindowManager::Absent}),
+                .manager = windowManager ? test::WindowManager::Openbox : test::WindowManager::Absent}),
       client_(server_.displayName()),
       dpy_(client_.display()) {
     XSetErrorHandler(onXError);

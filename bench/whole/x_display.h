@@ -46,7 +46,7 @@ public:
 
 private:
     double startMs_;
-    e2e::Process process_;
+    test::Process process_;
 };
 
 class XDisplay {
@@ -83,8 +83,8 @@ private:
         std::string path;
     };
     Scratch scratch_;
-    e2e::XServer server_;
-    e2e::XClient client_;
+    test::XServer server_;
+    test::XClient client_;
     _XDisplay* dpy_ = nullptr;
     unsigned long pidAtom_ = 0;
     std::vector<std::unique_ptr<Shm>> shms_;

@@ -11,9 +11,9 @@
 namespace parvona::assets {
 namespace {
 
-using testing::Bytes;
-using testing::GifFrame;
-using testing::GifLayout;
+using test::Bytes;
+using test::GifFrame;
+using test::GifLayout;
 
 std::uint32_t opaque(std::uint32_t rgb) { return 0xFF000000U | rgb; }
 
@@ -56,7 +56,7 @@ TEST_P(WholeFrame, DecodesToThePaletteColourOfEveryPixel) {
     const GifFrame& f = gif.frames.front();
     const auto& pal = f.localPalette.empty() ? gif.globalPalette : f.localPalette;
 
-    const Image img = decode(testing::writeGif(gif));
+    const Image img = decode(test::writeGif(gif));
 
     ASSERT_EQ(img.width, gif.screenWidth);
     ASSERT_EQ(img.height, gif.screenHeight);
@@ -68,35 +68,35 @@ TEST_P(WholeFrame, DecodesToThePaletteColourOfEveryPixel) {
 INSTANTIATE_TEST_SUITE_P(
     Pictures, WholeFrame,
     ::testing::Values(
-        GoodCase{"Plain90x90", [] { return oneFrame(90, 90, 256, testing::pattern(90, 90, 256)); }},
+        GoodCase{"Plain90x90", [] { return oneFrame(90, 90, 256, test::pattern(90, 90, 256)); }},
         GoodCase{"Interlaced90x90",
                  [] {
-                     auto s = oneFrame(90, 90, 256, testing::pattern(90, 90, 256));
+                     auto s = oneFrame(90, 90, 256, test::pattern(90, 90, 256));
                      s.frames[0].interlaced = true;
                      return s;
                  }},
         // Heights that leave some interlace passes short or empty.
         GoodCase{"Interlaced7Rows",
                  [] {
-                     auto s = oneFrame(5, 7, 16, testing::pattern(5, 7, 16));
+                     auto s = oneFrame(5, 7, 16, test::pattern(5, 7, 16));
                      s.frames[0].interlaced = true;
                      return s;
                  }},
         GoodCase{"InterlacedOneRow",
                  [] {
-                     auto s = oneFrame(9, 1, 4, testing::pattern(9, 1, 4));
+                     auto s = oneFrame(9, 1, 4, test::pattern(9, 1, 4));
                      s.frames[0].interlaced = true;
                      return s;
                  }},
         GoodCase{"LocalColourTable",
                  [] {
-                     auto s = oneFrame(90, 90, 4, testing::pattern(90, 90, 64));
-                     s.frames[0].localPalette = testing::greyPalette(64);
+                     auto s = oneFrame(90, 90, 4, test::pattern(90, 90, 64));
+                     s.frames[0].localPalette = test::greyPalette(64);
                      return s;
                  }},
         GoodCase{"LocalColourTableWithoutGlobal",
                  [] {
-                     auto s = oneFrame(30, 20, 2, testing::pattern(30, 20, 8));
+                     auto s = oneFrame(30, 20, 2, test::pattern(30, 20, 8));
                      s.globalPalette.clear();
                      s.frames[0].localPalette = rainbow(8);
                      return s;
@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                  }},
         GoodCase{"Gif87aWithExtensions",
                  [] {
-                     auto s = oneFrame(90, 90, 32, testing::pattern(90, 90, 32));
+                     auto s = oneFrame(90, 90, 32, test::pattern(90, 90, 32));
                      s.gif87a = true;
                      s.extensions = true;
                      return s;
@@ -155,9 +155,9 @@ TEST(Decode, TwoColourPictureAsImageMagickWritesItShowsItsDrawing) {
 }
 
 TEST(Decode, TransparentIndexBecomesClearAndTheRestStaysOpaque) {
-    auto gif = oneFrame(10, 10, 4, testing::pattern(10, 10, 4));
+    auto gif = oneFrame(10, 10, 4, test::pattern(10, 10, 4));
     gif.frames[0].transparent = 2;
-    const Image img = decode(testing::writeGif(gif));
+    const Image img = decode(test::writeGif(gif));
     for (std::size_t i = 0; i < img.argb.size(); ++i) {
         const auto idx = gif.frames[0].indices[i];
         ASSERT_EQ(img.argb[i], idx == 2 ? 0U : opaque(gif.globalPalette[idx])) << i;
@@ -179,7 +179,7 @@ bool inSmallFrame(int x, int y) { return x >= 5 && x < 9 && y >= 6 && y < 9; }
 
 TEST(Decode, ScreenOutsideTheFrameShowsTheBackgroundColour) {
     const auto gif = smallFrameOnScreen(-1);
-    const Image img = decode(testing::writeGif(gif));
+    const Image img = decode(test::writeGif(gif));
     ASSERT_EQ(img.width, 12);
     ASSERT_EQ(img.height, 10);
     for (int y = 0; y < 10; ++y)
@@ -191,7 +191,7 @@ TEST(Decode, ScreenOutsideTheFrameShowsTheBackgroundColour) {
 
 TEST(Decode, ScreenOutsideASeeThroughFrameIsClear) {
     const auto gif = smallFrameOnScreen(0);
-    const Image img = decode(testing::writeGif(gif));
+    const Image img = decode(test::writeGif(gif));
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 12; ++x)
             ASSERT_EQ(img.argb[static_cast<std::size_t>(y * 12 + x)],
@@ -206,8 +206,8 @@ TEST(Decode, FrameReachingPastTheScreenIsCutAtItsEdges) {
     s.globalPalette = rainbow(8);
     s.background = 7;
     // 5 x 5 at (3, 2): columns 3..5 and rows 2..3 are on the screen.
-    s.frames.push_back(GifFrame{3, 2, 5, 5, testing::pattern(5, 5, 7), {}, true, -1});
-    const Image img = decode(testing::writeGif(s));
+    s.frames.push_back(GifFrame{3, 2, 5, 5, test::pattern(5, 5, 7), {}, true, -1});
+    const Image img = decode(test::writeGif(s));
     ASSERT_EQ(img.argb.size(), 24U);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 6; ++x) {
@@ -220,7 +220,7 @@ TEST(Decode, FrameReachingPastTheScreenIsCutAtItsEdges) {
 TEST(Decode, OnlyTheFirstOfSeveralFramesIsShown) {
     auto gif = oneFrame(8, 8, 4, std::vector<std::uint8_t>(64, 1));
     gif.frames.push_back(GifFrame{0, 0, 8, 8, std::vector<std::uint8_t>(64, 2), rainbow(4), true, 3});
-    const Image img = decode(testing::writeGif(gif));
+    const Image img = decode(test::writeGif(gif));
     for (const auto px : img.argb) ASSERT_EQ(px, opaque(gif.globalPalette[1]));
 }
 
@@ -243,21 +243,21 @@ struct OddCase {
 void PrintTo(const OddCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<OddCase> oddCases() {
-    const auto grey = testing::greyPalette(2);
+    const auto grey = test::greyPalette(2);
     std::vector<std::uint32_t> greyPattern;
-    for (const auto i : testing::pattern(90, 90, 2)) greyPattern.push_back(opaque(grey[i]));
+    for (const auto i : test::pattern(90, 90, 2)) greyPattern.push_back(opaque(grey[i]));
     const GifLayout empty = emptyFrameFirst();
     return {
         // The width grows to 3 bits right after the first code.
-        {"MinimumCodeSize1", testing::gifAround(2, 1, 2, testing::packCodes(1, {{2, 2}, {0, 2}, {1, 3}, {3, 3}})), 2,
+        {"MinimumCodeSize1", test::gifAround(2, 1, 2, test::packCodes(1, {{2, 2}, {0, 2}, {1, 3}, {3, 3}})), 2,
          {0xFF000000U, 0xFFFFFFFFU}},
         // Through every width up to 12 bits and a cleared table.
         {"MinimumCodeSize1WholePicture",
-         testing::gifAround(90, 90, 2, testing::lzwImageData(testing::pattern(90, 90, 2), 1)), 90, greyPattern},
+         test::gifAround(90, 90, 2, test::lzwImageData(test::pattern(90, 90, 2), 1)), 90, greyPattern},
         // Indices 0 to 3 under a palette of two colours, neither of them black.
-        {"IndicesBeyondTheColourTableAreOpaqueBlack", testing::writeGif(oneFrame(4, 1, 2, {0, 1, 2, 3})), 4,
+        {"IndicesBeyondTheColourTableAreOpaqueBlack", test::writeGif(oneFrame(4, 1, 2, {0, 1, 2, 3})), 4,
          {opaque(rainbow(2)[0]), opaque(rainbow(2)[1]), 0xFF000000U, 0xFF000000U}},
-        {"EmptyFrameBeforeThePicture", testing::writeGif(empty), 8,
+        {"EmptyFrameBeforeThePicture", test::writeGif(empty), 8,
          std::vector<std::uint32_t>(64, opaque(empty.globalPalette[1]))},
     };
 }
@@ -294,8 +294,8 @@ TEST(Decode, LastEntryOfTheCodeTableIsUsable) {
     codes.push_back(4095);
     codes.push_back(2);  // the table is full: codes still come at 12 bits
     const int width = 4090 + 1 + 2 + 1;
-    const Image img = decode(testing::gifAround(width, 1, 4, testing::packCodes(2, withWidths(codes))));
-    const auto grey = testing::greyPalette(4);
+    const Image img = decode(test::gifAround(width, 1, 4, test::packCodes(2, withWidths(codes))));
+    const auto grey = test::greyPalette(4);
     std::vector<std::uint32_t> expected(4090, opaque(grey[0]));
     for (const int i : {1, 0, 1, 2}) expected.push_back(opaque(grey[static_cast<std::size_t>(i)]));
     EXPECT_EQ(img.argb, expected);
@@ -303,9 +303,9 @@ TEST(Decode, LastEntryOfTheCodeTableIsUsable) {
 
 TEST(Decode, DataBeyondTheLastPixelIsIgnored) {
     // Codes for 40 pixels in a frame of 4 x 5.
-    const auto indices = testing::pattern(8, 5, 4);
-    const Image img = decode(testing::gifAround(4, 5, 4, testing::lzwImageData(indices, 2)));
-    const auto grey = testing::greyPalette(4);
+    const auto indices = test::pattern(8, 5, 4);
+    const Image img = decode(test::gifAround(4, 5, 4, test::lzwImageData(indices, 2)));
+    const auto grey = test::greyPalette(4);
     for (std::size_t i = 0; i < 20; ++i) ASSERT_EQ(img.argb[i], opaque(grey[indices[i]])) << i;
 }
 
@@ -333,11 +333,11 @@ Bytes header(int width, int height, std::uint8_t flags) {
     return b;
 }
 
-Bytes good90() { return testing::writeGif(oneFrame(90, 90, 256, testing::pattern(90, 90, 256))); }
+Bytes good90() { return test::writeGif(oneFrame(90, 90, 256, test::pattern(90, 90, 256))); }
 
 // A file of a few hundred bytes whose frame on a 90 x 90 screen is declared w x h.
 Bytes frameOfSize(int w, int h) {
-    Bytes b = testing::writeGif(oneFrame(90, 90, 2, std::vector<std::uint8_t>(90 * 90, 1)));
+    Bytes b = test::writeGif(oneFrame(90, 90, 2, std::vector<std::uint8_t>(90 * 90, 1)));
     const std::size_t descriptor = 13 + 2 * 3;
     b[descriptor + 5] = static_cast<std::uint8_t>(w & 0xFF);
     b[descriptor + 6] = static_cast<std::uint8_t>(w >> 8);
@@ -360,20 +360,20 @@ std::vector<BadCase> badCases() {
         png[i++] = static_cast<std::uint8_t>(v);
     Bytes gif88 = good;
     gif88[4] = '8';
-    Bytes noColours = testing::gifAround(2, 1, 2, testing::packCodes(2, {{4, 3}, {0, 3}, {1, 3}, {5, 3}}));
+    Bytes noColours = test::gifAround(2, 1, 2, test::packCodes(2, {{4, 3}, {0, 3}, {1, 3}, {5, 3}}));
     noColours[10] = 0x00;
     noColours.erase(noColours.begin() + 13, noColours.begin() + 19);
     Bytes strangeBlock = good;
     strangeBlock.back() = 0x00;
     strangeBlock.push_back(0x3B);
-    Bytes secondFrameCut = testing::writeGif([] {
+    Bytes secondFrameCut = test::writeGif([] {
         auto s = oneFrame(8, 8, 4, std::vector<std::uint8_t>(64, 1));
         s.frames.push_back(s.frames[0]);
         return s;
     }());
     secondFrameCut.resize(secondFrameCut.size() - 4);
     secondFrameCut.push_back(0x3B);
-    Bytes badControl = testing::writeGif([] {
+    Bytes badControl = test::writeGif([] {
         auto s = oneFrame(8, 8, 4, std::vector<std::uint8_t>(64, 1));
         s.frames[0].transparent = 1;
         return s;
@@ -382,7 +382,7 @@ std::vector<BadCase> badCases() {
     Bytes garbageData = {8, 200};
     garbageData.insert(garbageData.end(), 200, 0xFF);
     garbageData.push_back(0);
-    const Bytes garbage = testing::gifAround(90, 90, 256, garbageData);
+    const Bytes garbage = test::gifAround(90, 90, 256, garbageData);
 
     return {
         {"Empty", {}, ErrorNumber::InvalidPicture},
@@ -408,16 +408,16 @@ std::vector<BadCase> badCases() {
         {"CodeSize9", withMinCodeSize(9), ErrorNumber::InvalidPicture},
         {"GarbageCodes", garbage, ErrorNumber::InvalidPicture},
         // Clear, 0, then 7 while 6 is the next free code.
-        {"CodeBeyondTheNextFreeOne", testing::gifAround(3, 1, 4, testing::packCodes(2, {{4, 3}, {0, 3}, {7, 3}})),
+        {"CodeBeyondTheNextFreeOne", test::gifAround(3, 1, 4, test::packCodes(2, {{4, 3}, {0, 3}, {7, 3}})),
          ErrorNumber::InvalidPicture},
         // Were code 6 taken for anything, the 0 after it would complete the picture.
         {"RepeatOfAnUndefinedStringRightAfterClear",
-         testing::gifAround(1, 1, 4, testing::packCodes(2, {{4, 3}, {6, 3}, {0, 3}, {5, 3}})),
+         test::gifAround(1, 1, 4, test::packCodes(2, {{4, 3}, {6, 3}, {0, 3}, {5, 3}})),
          ErrorNumber::InvalidPicture},
         {"EndCodeBeforeTheLastPixel",
-         testing::gifAround(3, 1, 4, testing::packCodes(2, {{4, 3}, {0, 3}, {1, 3}, {5, 3}})),
+         test::gifAround(3, 1, 4, test::packCodes(2, {{4, 3}, {0, 3}, {1, 3}, {5, 3}})),
          ErrorNumber::InvalidPicture},
-        {"DataEndsBeforeTheLastPixel", testing::gifAround(90, 90, 4, testing::lzwImageData({1, 2, 3}, 2)),
+        {"DataEndsBeforeTheLastPixel", test::gifAround(90, 90, 4, test::lzwImageData({1, 2, 3}, 2)),
          ErrorNumber::InvalidPicture},
         {"NoColourTable", noColours, ErrorNumber::InvalidPicture},
         {"TrailerBeforeAnyFrame", [] { auto h = header(4, 4, 0x00); h.push_back(0x3B); return h; }(),
@@ -426,7 +426,7 @@ std::vector<BadCase> badCases() {
         {"SecondFrameCut", secondFrameCut, ErrorNumber::InvalidPicture},
         {"GraphicControlOfWrongSize", badControl, ErrorNumber::InvalidPicture},
         // Frames, but none with a pixel.
-        {"OnlyAnEmptyFrame", testing::writeGif([] {
+        {"OnlyAnEmptyFrame", test::writeGif([] {
              auto s = oneFrame(8, 8, 4, {});
              s.frames[0].width = s.frames[0].height = 0;
              return s;
@@ -454,16 +454,16 @@ INSTANTIATE_TEST_SUITE_P(Bytes, NotAPicture, ::testing::ValuesIn(badCases()),
 TEST(Decode, FixtureFilesBehindTheBadCasesAreThemselvesGood) {
     // The bad cases are cut from these; were they broken, the cases would prove nothing.
     EXPECT_EQ(decode(good90()).width, 90);
-    EXPECT_EQ(decode(testing::gifAround(2, 1, 2, testing::packCodes(2, {{4, 3}, {0, 3}, {1, 3}, {5, 3}}))).width, 2);
-    EXPECT_EQ(decode(testing::gifAround(3, 1, 4, testing::packCodes(2, {{4, 3}, {0, 3}, {6, 3}, {5, 3}}))).argb,
+    EXPECT_EQ(decode(test::gifAround(2, 1, 2, test::packCodes(2, {{4, 3}, {0, 3}, {1, 3}, {5, 3}}))).width, 2);
+    EXPECT_EQ(decode(test::gifAround(3, 1, 4, test::packCodes(2, {{4, 3}, {0, 3}, {6, 3}, {5, 3}}))).argb,
               (std::vector<std::uint32_t>(3, 0xFF000000U)));
 }
 
 TEST(Decode, EveryCutOfAGoodFileIsRefused) {
     const std::vector<std::pair<const char*, Bytes>> files = {
-        {"plain", testing::writeGif(oneFrame(20, 20, 16, testing::pattern(20, 20, 16)))},
-        {"code size 1", testing::gifAround(20, 20, 2, testing::lzwImageData(testing::pattern(20, 20, 2), 1))},
-        {"empty frame first", testing::writeGif(emptyFrameFirst())},
+        {"plain", test::writeGif(oneFrame(20, 20, 16, test::pattern(20, 20, 16)))},
+        {"code size 1", test::gifAround(20, 20, 2, test::lzwImageData(test::pattern(20, 20, 2), 1))},
+        {"empty frame first", test::writeGif(emptyFrameFirst())},
     };
     for (const auto& [name, good] : files) {
         ASSERT_NO_THROW(decodeGif(good)) << name;

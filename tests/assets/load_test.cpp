@@ -22,7 +22,7 @@ namespace parvona::assets {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::Bytes;
+using test::Bytes;
 
 constexpr std::string_view kGamePath = "c:\\parvona\\a.gif";
 
@@ -33,13 +33,13 @@ void writeFile(const fs::path& p, const Bytes& b) {
 
 // A picture of w x h in one colour of a two-colour grey palette.
 Bytes solid(int w, int h, std::uint8_t index) {
-    testing::GifLayout s;
+    test::GifLayout s;
     s.screenWidth = w;
     s.screenHeight = h;
-    s.globalPalette = testing::greyPalette(2);
-    s.frames.push_back(testing::GifFrame{0, 0, w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w) * h, index),
+    s.globalPalette = test::greyPalette(2);
+    s.frames.push_back(test::GifFrame{0, 0, w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w) * h, index),
                                          {}, false, -1});
-    return testing::writeGif(s);
+    return test::writeGif(s);
 }
 
 class PictureFolder : public ::testing::Test {
@@ -60,12 +60,12 @@ protected:
 };
 
 TEST_F(PictureFolder, GoodFileLoadsWithItsPixels) {
-    auto gif = testing::GifLayout{};
+    auto gif = test::GifLayout{};
     gif.screenWidth = 90;
     gif.screenHeight = 90;
-    gif.globalPalette = testing::greyPalette(16);
-    gif.frames.push_back(testing::GifFrame{0, 0, 90, 90, testing::pattern(90, 90, 16), {}, true, -1});
-    writeFile(path("a.gif"), testing::writeGif(gif));
+    gif.globalPalette = test::greyPalette(16);
+    gif.frames.push_back(test::GifFrame{0, 0, 90, 90, test::pattern(90, 90, 16), {}, true, -1});
+    writeFile(path("a.gif"), test::writeGif(gif));
 
     const Image img = loadPictureFile(kGamePath, path("a.gif"));
 

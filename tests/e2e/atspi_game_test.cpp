@@ -11,9 +11,10 @@
 #include <memory>
 #include <sys/stat.h>
 
+#include "files.h"
 #include "game_session.h"
 
-namespace parvona::e2e {
+namespace parvona::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -81,4 +82,4 @@ TEST(ScreenReader, WholeGameIsWonThroughAtSpiAloneWithThePressAction) {
 }
 
 }  // namespace
-}  // namespace parvona::e2e
+}  // namespace parvona::test

@@ -11,7 +11,7 @@
 
 #include "session_fixture.h"
 
-namespace parvona::e2e {
+namespace parvona::test {
 namespace {
 
 constexpr Ms kRevealTimeout{3000};
@@ -108,4 +108,4 @@ INSTANTIATE_TEST_SUITE_P(On, Desktop,
                          desktopName);
 
 }  // namespace
-}  // namespace parvona::e2e
+}  // namespace parvona::test

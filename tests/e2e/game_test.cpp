@@ -12,7 +12,7 @@
 #include "game_session.h"
 #include "session_fixture.h"
 
-namespace parvona::e2e {
+namespace parvona::test {
 namespace {
 
 constexpr Ms kRevealTimeout{3000};
@@ -284,4 +284,4 @@ TEST_F(Parvona, MatchingPairsNeedNoTurnBackPicture) {
 }
 
 }  // namespace
-}  // namespace parvona::e2e
+}  // namespace parvona::test

@@ -15,7 +15,7 @@
 
 #include "game_session.h"
 
-namespace parvona::e2e {
+namespace parvona::test {
 namespace {
 
 // A folder name in Latin-1 ("caf\xe9", and a byte that is never UTF-8): not
@@ -136,4 +136,4 @@ TEST(InstallFolder, DeeperThanTheLongestPathTheReportSaysTheFolderIsUnknown) {
 }
 
 }  // namespace
-}  // namespace parvona::e2e
+}  // namespace parvona::test

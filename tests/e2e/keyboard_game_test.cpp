@@ -9,7 +9,7 @@
 
 #include "session_fixture.h"
 
-namespace parvona::e2e {
+namespace parvona::test {
 namespace {
 
 constexpr Ms kRevealTimeout{3000};
@@ -99,4 +99,4 @@ INSTANTIATE_TEST_SUITE_P(On, KeyboardGame, ::testing::Values(WindowManager::Open
                          desktopName);
 
 }  // namespace
-}  // namespace parvona::e2e
+}  // namespace parvona::test

@@ -18,7 +18,7 @@
 #include "window_placement.h"
 #include "xsession.h"
 
-namespace parvona::e2e {
+namespace parvona::test {
 namespace {
 
 // The check window that a manager sets on the root, in the states it is found in.
@@ -119,14 +119,14 @@ std::string claimName(const ::testing::TestParamInfo<Claim>& param) { return par
 INSTANTIATE_TEST_SUITE_P(Root, WindowManagerCheck, ::testing::ValuesIn(kClaims), claimName);
 
 }  // namespace
-}  // namespace parvona::e2e
+}  // namespace parvona::test
 
 // The display comes first, so that the application connects to it.
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     const std::string scratch = std::string(PARVONA_E2E_SCRATCH) + "/window-manager-check";
     std::filesystem::create_directories(scratch);
-    parvona::e2e::XServer server({.scratchDir = scratch, .manager = parvona::e2e::WindowManager::Absent});
+    parvona::test::XServer server({.scratchDir = scratch, .manager = parvona::test::WindowManager::Absent});
     qputenv("DISPLAY", server.displayName().c_str());
     qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);

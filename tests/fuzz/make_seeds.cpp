@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
-using parvona::testing::GifFrame;
-using parvona::testing::GifLayout;
+using parvona::test::GifFrame;
+using parvona::test::GifLayout;
 
 namespace {
 
@@ -16,13 +16,13 @@ GifLayout screen(int w, int h, int colours) {
     GifLayout s;
     s.screenWidth = w;
     s.screenHeight = h;
-    s.globalPalette = parvona::testing::greyPalette(colours);
-    s.frames.push_back(GifFrame{0, 0, w, h, parvona::testing::pattern(w, h, colours), {}, false, -1});
+    s.globalPalette = parvona::test::greyPalette(colours);
+    s.frames.push_back(GifFrame{0, 0, w, h, parvona::test::pattern(w, h, colours), {}, false, -1});
     return s;
 }
 
 void save(const std::filesystem::path& dir, const std::string& name, const GifLayout& s) {
-    const auto bytes = parvona::testing::writeGif(s);
+    const auto bytes = parvona::test::writeGif(s);
     std::ofstream(dir / name, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
@@ -44,16 +44,16 @@ int main(int argc, char** argv) {
     save(dir, "interlaced.gif", interlaced);
 
     GifLayout local = screen(6, 6, 2);
-    local.frames[0].localPalette = parvona::testing::greyPalette(8);
-    local.frames[0].indices = parvona::testing::pattern(6, 6, 8);
+    local.frames[0].localPalette = parvona::test::greyPalette(8);
+    local.frames[0].indices = parvona::test::pattern(6, 6, 8);
     local.gif87a = true;
     save(dir, "local87a.gif", local);
 
     GifLayout framed = screen(10, 8, 4);
     framed.background = 2;
     framed.extensions = true;
-    framed.frames[0] = GifFrame{3, 2, 4, 4, parvona::testing::pattern(4, 4, 4), {}, false, 1};
-    framed.frames.push_back(GifFrame{0, 0, 10, 8, parvona::testing::pattern(10, 8, 4), {}, true, -1});
+    framed.frames[0] = GifFrame{3, 2, 4, 4, parvona::test::pattern(4, 4, 4), {}, false, 1};
+    framed.frames.push_back(GifFrame{0, 0, 10, 8, parvona::test::pattern(10, 8, 4), {}, true, -1});
     save(dir, "framed.gif", framed);
 
     GifLayout full = screen(64, 64, 256);
@@ -66,12 +66,12 @@ int main(int argc, char** argv) {
     save(dir, "emptyfirst.gif", emptyFirst);
 
     GifLayout beyond = screen(7, 3, 2);
-    beyond.frames[0].indices = parvona::testing::pattern(7, 3, 4);  // indices 2 and 3 have no colour
+    beyond.frames[0].indices = parvona::test::pattern(7, 3, 4);  // indices 2 and 3 have no colour
     save(dir, "beyondtable.gif", beyond);
 
     // Code size 1: the writer picks 2 for two colours, so the data is put together here.
-    auto bytes = parvona::testing::gifAround(
-        9, 9, 2, parvona::testing::lzwImageData(parvona::testing::pattern(9, 9, 2), 1));
+    auto bytes = parvona::test::gifAround(
+        9, 9, 2, parvona::test::lzwImageData(parvona::test::pattern(9, 9, 2), 1));
     std::ofstream(dir / "codesize1.gif", std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return 0;

@@ -15,18 +15,15 @@
 #include <thread>
 #include <unistd.h>
 
+#include "files.h"
 #include "gif_writer.h"
+#include "png_writer.h"
 #include "reliability.h"
 
-namespace parvona::reliability {
+namespace parvona::test {
 namespace {
 
 namespace fs = std::filesystem;
-using e2e::kPictureFiles;
-using e2e::kTileBack;
-using e2e::kTiles;
-using e2e::kTurnBackFile;
-using e2e::kUnknownLook;
 using Bytes = std::vector<std::uint8_t>;
 
 // A file that is given up on within this long of being needed is reported
@@ -44,7 +41,7 @@ constexpr std::size_t kFrameDescriptor = 13 + 128 * 3;
 constexpr std::size_t kFrameSize = kFrameDescriptor + 5;
 constexpr std::size_t kPictureData = kFrameDescriptor + 11;
 
-Bytes goodPicture(int file) { return e2e::solidGif(kTileSize, kTileSize, e2e::GameSession::pictureColour(file)); }
+Bytes goodPicture(int file) { return solidGif(kTileSize, kTileSize, GameSession::pictureColour(file)); }
 
 void put16(Bytes& b, std::size_t at, int v) {
     b.at(at) = static_cast<std::uint8_t>(v & 0xFF);
@@ -67,7 +64,7 @@ Bytes goodPictureAt(const std::string& path) {
 using Maker = std::function<void(const std::string& path)>;
 
 Maker bytes(std::function<Bytes(const Bytes& good)> make) {
-    return [make](const std::string& path) { e2e::writeFile(path, make(goodPictureAt(path))); };
+    return [make](const std::string& path) { writeFile(path, make(goodPictureAt(path))); };
 }
 
 Bytes hugeScreen(const Bytes& good) {
@@ -111,9 +108,9 @@ Bytes garbageCodes(const Bytes& good) {
 }
 
 Bytes pngPicture(const Bytes&) {
-    e2e::Image image{kTileSize, kTileSize, std::vector<e2e::Rgb>(kTileSize * kTileSize, e2e::Rgb{0, 160, 0})};
+    Image image{kTileSize, kTileSize, std::vector<Rgb>(kTileSize * kTileSize, Rgb{0, 160, 0})};
     const std::string tmp = fs::temp_directory_path() / ("parvona-png-" + std::to_string(getpid()) + ".png");
-    if (!e2e::writePng(tmp, image)) throw std::runtime_error("cannot write " + tmp);
+    if (!writePng(tmp, image)) throw std::runtime_error("cannot write " + tmp);
     std::ifstream in(tmp, std::ios::binary);
     Bytes png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     fs::remove(tmp);
@@ -153,7 +150,7 @@ const std::vector<BadFile>& badFiles() {
         {"Of5000By5000InUnder1KiB", 8, bytes(smallFileOfAHugePicture), false, kTooManyPixels},
         {"LargerThan16MiB", 1,
          [](const std::string& p) {
-             e2e::writeFile(p, goodPictureAt(p));
+             writeFile(p, goodPictureAt(p));
              fs::resize_file(p, (16U << 20) + 1);  // sparse: costs no disk
          },
          false, "run-time error 7: Picture too large: the file is over 16 MiB: "},
@@ -173,7 +170,7 @@ const std::vector<BadFile>& badFiles() {
         {"SymlinkToDevZeroAsTurnBack", kTurnBackFile, [](const std::string& p) { symlinkTo("/dev/zero", p); }},
         {"WithoutReadPermission", 3,
          [](const std::string& p) {
-             e2e::writeFile(p, goodPictureAt(p));
+             writeFile(p, goodPictureAt(p));
              fs::permissions(p, fs::perms::none, fs::perm_options::replace);
          },
          true},
@@ -185,7 +182,7 @@ const std::vector<BadFile>& badFiles() {
 
 std::string fileName(int file) { return std::string(kPictureFiles.at(static_cast<std::size_t>(file))) + ".gif"; }
 
-class BadPictureFile : public GameTest, public ::testing::WithParamInterface<BadFile> {
+class BadPictureFile : public ReliabilityTest, public ::testing::WithParamInterface<BadFile> {
 protected:
     bool reported() { return countOf(game().program().stderrText(), "run-time error") > 0; }
 
@@ -193,7 +190,7 @@ protected:
     // Returns the face, or kUnknownLook with `reportAt` set.
     int revealOrReport(int index, std::optional<Clock::time_point>& reportAt) {
         int seen = kUnknownLook;
-        e2e::waitUntil(
+        waitUntil(
             [&] {
                 if (reported()) {
                     reportAt = Clock::now();
@@ -207,7 +204,7 @@ protected:
     }
 
     bool turnedBack(int a, int b) {
-        return e2e::waitUntil(
+        return waitUntil(
             [&] { return game().look(a) == kTurnBackFile && game().look(b) == kTurnBackFile; }, Ms(4000), Ms(5));
     }
 
@@ -266,14 +263,14 @@ protected:
             ASSERT_GE(second, 0) << "tile " << a + 1 << " did not show its face";
             if (first == second) continue;
             out.file = kTurnBackFile;
-            e2e::waitUntil(
+            waitUntil(
                 [&] {
                     if (!reported()) return false;
                     out.reportAt = Clock::now();
                     return true;
                 },
                 Ms(4000), Ms(5));
-            EXPECT_GE(e2e::secondsBetween(secondClicked, out.reportAt.value_or(Clock::now())), 0.9)
+            EXPECT_GE(secondsBetween(secondClicked, out.reportAt.value_or(Clock::now())), 0.9)
                 << "the turn-back picture was read before the turn-back was due";
             out.due = secondClicked + Ms(1000);
             return;
@@ -299,7 +296,7 @@ TEST_P(BadPictureFile, EndsTheGameAtItsFirstUseNamingIt) {
             playUntilFaceFails(c.file, c.file == kChosenDuringGame ? c.make : Maker{}, reached));
     }
     ASSERT_TRUE(reached.reportAt.has_value()) << "no run-time error report";
-    const double latency = e2e::secondsBetween(reached.due, *reached.reportAt);
+    const double latency = secondsBetween(reached.due, *reached.reportAt);
 
     const BoxOutcome box = dismissErrorBox();
     const std::string err = game().program().stderrText();
@@ -335,4 +332,4 @@ std::string caseName(const ::testing::TestParamInfo<BadFile>& info) {
 INSTANTIATE_TEST_SUITE_P(Table, BadPictureFile, ::testing::ValuesIn(badFiles()), caseName);
 
 }  // namespace
-}  // namespace parvona::reliability
+}  // namespace parvona::test

@@ -12,11 +12,8 @@
 
 #include "reliability.h"
 
-namespace parvona::reliability {
+namespace parvona::test {
 namespace {
-
-using e2e::Point;
-using e2e::Rect;
 
 constexpr int kClicks = 10000;
 constexpr Ms kBetweenClicks{18};  // 10,000 clicks take three minutes
@@ -36,7 +33,7 @@ unsigned stormSeed() {
     return std::random_device{}();
 }
 
-class ClickStorm : public GameTest {};
+class ClickStorm : public ReliabilityTest {};
 
 TEST_F(ClickStorm, TenThousandRandomClicksRaiseNoErrorAndLeaveMemoryFlat) {
     game().start();
@@ -45,7 +42,7 @@ TEST_F(ClickStorm, TenThousandRandomClicksRaiseNoErrorAndLeaveMemoryFlat) {
     std::mt19937 random(seed);
     const Rect area = game().x().clientArea(game().window());
     std::uniform_int_distribution<int> anyX(0, area.width - 1), anyY(0, area.height - 1), inTile(0, 89),
-        tile(0, e2e::kTiles - 1), percent(0, 99);
+        tile(0, kTiles - 1), percent(0, 99);
 
     const pid_t pid = game().program().pid();
     std::vector<Sample> samples;
@@ -56,26 +53,26 @@ TEST_F(ClickStorm, TenThousandRandomClicksRaiseNoErrorAndLeaveMemoryFlat) {
         if (now >= nextSample) {
             const auto rss = statusKb(pid, "VmRSS");
             ASSERT_TRUE(rss.has_value() && game().program().running()) << "the program ended after " << i << " clicks";
-            samples.push_back({e2e::secondsBetween(begin, now), *rss});
+            samples.push_back({secondsBetween(begin, now), *rss});
             nextSample += kSampleEvery;
         }
         Point p;
         do {
             // Mostly tiles, the rest anywhere in the window.
-            p = percent(random) < 85 ? e2e::tileOrigin(tile(random)) + Point{inTile(random), inTile(random)}
+            p = percent(random) < 85 ? tileOrigin(tile(random)) + Point{inTile(random), inTile(random)}
                                      : Point{anyX(random), anyY(random)};
         } while (kOkButtons.contains(p));
         game().clickAt(p);
         std::this_thread::sleep_until(begin + kBetweenClicks * (i + 1));
     }
-    const double seconds = e2e::secondsBetween(begin, Clock::now());
+    const double seconds = secondsBetween(begin, Clock::now());
     ASSERT_TRUE(game().program().running()) << "the program ended during the storm";
     const std::string err = game().program().stderrText();
     EXPECT_EQ(countOf(err, "run-time error"), 0) << err;
 
     // The clicks reached the tiles, and the clock ran out meanwhile.
     int turned = 0;
-    for (int t = 0; t < e2e::kTiles; ++t) turned += game().look(t) != e2e::kTileBack ? 1 : 0;
+    for (int t = 0; t < kTiles; ++t) turned += game().look(t) != kTileBack ? 1 : 0;
     EXPECT_GT(turned, 0) << "no tile was ever turned";
     EXPECT_TRUE(game().panelShown()) << "no lose panel after minutes of play";
 
@@ -102,4 +99,4 @@ TEST_F(ClickStorm, TenThousandRandomClicksRaiseNoErrorAndLeaveMemoryFlat) {
 }
 
 }  // namespace
-}  // namespace parvona::reliability
+}  // namespace parvona::test

@@ -10,16 +10,15 @@
 #include <sstream>
 #include <sys/stat.h>
 
+#include "files.h"
 #include "gif_layout.h"
 #include "gif_writer.h"
 #include "reliability.h"
 
-namespace parvona::reliability {
+namespace parvona::test {
 namespace {
 
 namespace fs = std::filesystem;
-using e2e::kTiles;
-using e2e::kTurnBackFile;
 
 struct Start {
     const char* name;
@@ -32,13 +31,13 @@ void PrintTo(const Start& s, std::ostream* os) { *os << s.name; }
 const char* const kClosedStderr = R"(exec "$0" 2>&-)";
 const char* const kDeadPipe = R"(exec 2> >(exec true); wait $!; exec "$0")";
 
-class HostileStart : public GameTest, public ::testing::WithParamInterface<Start> {};
+class HostileStart : public ReliabilityTest, public ::testing::WithParamInterface<Start> {};
 
 TEST_P(HostileStart, ABadPictureStillGivesTheBoxAndStatus1) {
     // Every face is bad, so the first click needs one.
     const std::string text = "not a picture";
     for (int face = 0; face < kTurnBackFile; ++face)
-        e2e::writeFile(game().picturePath(face), std::vector<std::uint8_t>(text.begin(), text.end()));
+        writeFile(game().picturePath(face), std::vector<std::uint8_t>(text.begin(), text.end()));
     game().setLauncher(GetParam().launcher);
     ASSERT_NO_THROW(game().start()) << "the board did not appear";
 
@@ -67,12 +66,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Until the display is open the toolkit's messages are held back; once it
 // is, they are written as they came.
-class StartMessages : public GameTest {};
+class StartMessages : public ReliabilityTest {};
 
 TEST_F(StartMessages, TheToolkitsWarningsAtStartStillReachStderr) {
     game().setLauncher({"/usr/bin/env", "-u", "XDG_RUNTIME_DIR"});
     game().start();
-    EXPECT_TRUE(e2e::waitUntil(
+    EXPECT_TRUE(waitUntil(
         [&] { return game().program().stderrText().find("XDG_RUNTIME_DIR not set") != std::string::npos; }, Ms(5000)))
         << game().program().stderrText();
     game().x().requestClose(game().window());
@@ -93,10 +92,10 @@ void PrintTo(const Display& d, std::ostream* os) { *os << d.name; }
 class NoDisplay : public ::testing::TestWithParam<Display> {
 protected:
     void SetUp() override {
-        game_ = std::make_unique<e2e::GameSession>(std::string("reliability.NoDisplay.") + GetParam().name);
+        game_ = std::make_unique<GameSession>(std::string("reliability.NoDisplay.") + GetParam().name);
         game_->install();
     }
-    std::unique_ptr<e2e::GameSession> game_;
+    std::unique_ptr<GameSession> game_;
 };
 
 TEST_P(NoDisplay, OneLineSaysSoAndTheStatusIs1) {
@@ -109,7 +108,7 @@ TEST_P(NoDisplay, OneLineSaysSoAndTheStatusIs1) {
         env.emplace_back(name, value);
     }
     const std::string err = (scratch / "no-display.err").string();
-    e2e::Process program({.argv = {game_->programPath()}, .env = env, .stderrPath = err});
+    Process program({.argv = {game_->programPath()}, .env = env, .stderrPath = err});
 
     ASSERT_EQ(program.waitExit(Ms(20000)), 1) << "killed by signal " << program.exitStatus().value_or(-1) - 128;
     const std::string text = program.stderrText();
@@ -142,40 +141,36 @@ INSTANTIATE_TEST_SUITE_P(Displays, NoDisplay,
 
 // ---- Odd but valid face pictures ----
 
-using testing::Bytes;
-using testing::GifFrame;
-using testing::GifLayout;
-
 constexpr int kFace = 0;  // the file replaced: a.gif
 constexpr int kSize = 90;
 
-std::uint32_t rgbOf(e2e::Rgb c) { return std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b; }
+std::uint32_t rgbOf(Rgb c) { return std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b; }
 
 // The face's colour throughout, index 0 of a palette of two.
 GifLayout solidFace() {
     GifLayout s;
     s.screenWidth = s.screenHeight = kSize;
-    s.globalPalette = {rgbOf(e2e::GameSession::pictureColour(kFace)), 0x000000};
+    s.globalPalette = {rgbOf(GameSession::pictureColour(kFace)), 0x000000};
     s.frames.push_back(GifFrame{0, 0, kSize, kSize, std::vector<std::uint8_t>(kSize * kSize, 0), {}, false, -1});
     return s;
 }
 
 // The writer picks code size 2 for two colours, so the data is put together here.
 Bytes codeSize1() {
-    return testing::gifAround(kSize, kSize, solidFace().globalPalette,
-                              testing::lzwImageData(std::vector<std::uint8_t>(kSize * kSize, 0), 1));
+    return gifAround(kSize, kSize, solidFace().globalPalette,
+                              lzwImageData(std::vector<std::uint8_t>(kSize * kSize, 0), 1));
 }
 
 Bytes indicesBeyondTheTable() {
     GifLayout s = solidFace();
     for (int i = 0; i < kSize * 4; ++i) s.frames[0].indices[static_cast<std::size_t>(i)] = 3;  // four black rows
-    return testing::writeGif(s);
+    return writeGif(s);
 }
 
 Bytes emptyFrameFirst() {
     GifLayout s = solidFace();
     s.frames.insert(s.frames.begin(), GifFrame{0, 0, 0, 0, {}, {}, false, -1});
-    return testing::writeGif(s);
+    return writeGif(s);
 }
 
 struct OddFace {
@@ -185,10 +180,10 @@ struct OddFace {
 
 void PrintTo(const OddFace& f, std::ostream* os) { *os << f.name; }
 
-class OddFacePicture : public GameTest, public ::testing::WithParamInterface<OddFace> {};
+class OddFacePicture : public ReliabilityTest, public ::testing::WithParamInterface<OddFace> {};
 
 TEST_P(OddFacePicture, ShowsAndTheGamePlaysOn) {
-    e2e::writeFile(game().picturePath(kFace), GetParam().make());
+    writeFile(game().picturePath(kFace), GetParam().make());
     game().start();
 
     bool seen = false;
@@ -201,7 +196,7 @@ TEST_P(OddFacePicture, ShowsAndTheGamePlaysOn) {
         ASSERT_GE(second, 0) << "tile " << a + 1 << ":\n" << game().program().stderrText();
         seen = first == kFace || second == kFace;
         if (first != second) {
-            ASSERT_TRUE(e2e::waitUntil(
+            ASSERT_TRUE(waitUntil(
                 [&] { return game().look(a) == kTurnBackFile && game().look(a + 1) == kTurnBackFile; }, Ms(4000)));
         }
     }
@@ -218,11 +213,11 @@ INSTANTIATE_TEST_SUITE_P(Faces, OddFacePicture,
                          [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
-}  // namespace parvona::reliability
+}  // namespace parvona::test
 
 // ---- A session bus that exists is used ----
 
-namespace parvona::reliability {
+namespace parvona::test {
 namespace {
 
 struct Bus {
@@ -232,7 +227,7 @@ struct Bus {
 
 void PrintTo(const Bus& b, std::ostream* os) { *os << b.name; }
 
-class SessionBus : public GameTest, public ::testing::WithParamInterface<Bus> {
+class SessionBus : public ReliabilityTest, public ::testing::WithParamInterface<Bus> {
 protected:
     // Output of dbus-send on the bus, or empty.
     std::string busCall(const std::vector<std::string>& args) {
@@ -240,9 +235,9 @@ protected:
         std::vector<std::string> argv = {"/usr/bin/dbus-send", "--session", "--print-reply",
                                          "--dest=org.freedesktop.DBus", "/"};
         argv.insert(argv.end(), args.begin(), args.end());
-        e2e::Process call({.argv = argv, .env = {{"DBUS_SESSION_BUS_ADDRESS", address_}}, .stdoutPath = out});
+        Process call({.argv = argv, .env = {{"DBUS_SESSION_BUS_ADDRESS", address_}}, .stdoutPath = out});
         if (call.waitExit(Ms(5000)) != 0) return {};
-        return e2e::readFile(out);
+        return readFile(out);
     }
 
     // Whether a connection of process `pid` is on the bus.
@@ -269,10 +264,10 @@ TEST_P(SessionBus, TheGameJoinsTheSessionBusThatExists) {
     const std::string socket = dir + (GetParam().inTheEnvironment ? "/elsewhere" : "/bus");
     address_ = "unix:path=" + socket;
     {
-        e2e::Process daemon({.argv = {"/usr/bin/dbus-daemon", "--session", "--nofork", "--address=" + address_},
+        Process daemon({.argv = {"/usr/bin/dbus-daemon", "--session", "--nofork", "--address=" + address_},
                              .env = {},
                              .stderrPath = game().scratchDir() + "/dbus-daemon.err"});
-        EXPECT_TRUE(e2e::waitUntil([&] { return fs::exists(socket); }, Ms(5000))) << "no bus at " << socket;
+        EXPECT_TRUE(waitUntil([&] { return fs::exists(socket); }, Ms(5000))) << "no bus at " << socket;
 
         if (GetParam().inTheEnvironment)
             game().setLauncher({"/usr/bin/env", "DBUS_SESSION_BUS_ADDRESS=" + address_});
@@ -280,7 +275,7 @@ TEST_P(SessionBus, TheGameJoinsTheSessionBusThatExists) {
             game().setLauncher({"/usr/bin/env", "-u", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR=" + dir});
         game().start();
 
-        EXPECT_TRUE(e2e::waitUntil([&] { return joined(game().program().pid()); }, Ms(10000), Ms(200)))
+        EXPECT_TRUE(waitUntil([&] { return joined(game().program().pid()); }, Ms(10000), Ms(200)))
             << "the game is not on the session bus, so a screen reader cannot find it";
         game().program().stop();
     }
@@ -294,4 +289,4 @@ INSTANTIATE_TEST_SUITE_P(Buses, SessionBus,
                          [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
-}  // namespace parvona::reliability
+}  // namespace parvona::test

@@ -17,13 +17,11 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "files.h"
 #include "reliability.h"
 
-namespace parvona::reliability {
+namespace parvona::test {
 namespace {
-
-using e2e::kTiles;
-using e2e::kTurnBackFile;
 
 const char* const kCalls =
     "trace=open,openat,openat2,creat,unlink,unlinkat,rename,renameat,renameat2,mkdir,mkdirat,truncate,"
@@ -110,8 +108,8 @@ std::vector<std::string> processesMarked(const std::string& mark) {
     for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
         const std::string pid = entry.path().filename().string();
         if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
-        if (e2e::readFile(entry.path() / "environ").find(mark + '\0') == std::string::npos) continue;
-        std::string cmd = e2e::readFile(entry.path() / "cmdline");
+        if (readFile(entry.path() / "environ").find(mark + '\0') == std::string::npos) continue;
+        std::string cmd = readFile(entry.path() / "cmdline");
         std::replace(cmd.begin(), cmd.end(), '\0', ' ');
         found.push_back(pid + " " + cmd);
     }
@@ -123,7 +121,7 @@ struct Session {
     std::vector<std::string> unset;  // environment variables the program starts without
 };
 
-class NothingWritten : public GameTest, public ::testing::WithParamInterface<Session> {};
+class NothingWritten : public ReliabilityTest, public ::testing::WithParamInterface<Session> {};
 
 TEST_P(NothingWritten, AWholeGameCreatesChangesOrRemovesNoFile) {
 #ifndef PARVONA_RELIABILITY_STRACE
@@ -154,7 +152,7 @@ TEST_P(NothingWritten, AWholeGameCreatesChangesOrRemovesNoFile) {
             matched[static_cast<std::size_t>(a)] = matched[static_cast<std::size_t>(a + 1)] = true;
             continue;
         }
-        ASSERT_TRUE(e2e::waitUntil(
+        ASSERT_TRUE(waitUntil(
             [&] { return game().look(a) == kTurnBackFile && game().look(a + 1) == kTurnBackFile; }, Ms(4000)))
             << "tiles " << a << " and " << a + 1 << " were not turned back";
         ++turnBacks;
@@ -168,14 +166,14 @@ TEST_P(NothingWritten, AWholeGameCreatesChangesOrRemovesNoFile) {
                 ASSERT_EQ(reveal(b), before) << "tile " << b;
                 matched[static_cast<std::size_t>(a)] = matched[static_cast<std::size_t>(b)] = true;
             }
-    ASSERT_TRUE(e2e::waitUntil([&] { return game().panelShown(); }, Ms(3000))) << "no win panel";
-    game().clickAt(e2e::kOkButtonCentre);
+    ASSERT_TRUE(waitUntil([&] { return game().panelShown(); }, Ms(3000))) << "no win panel";
+    game().clickAt(kOkButtonCentre);
     ASSERT_EQ(game().program().waitExit(Ms(10000)), 0);
 
     // strace writes the program's end last, as "PID +++ exited with 0 +++",
     // padding short process ids with blanks.
     const std::string pid = std::to_string(game().program().pid());
-    ASSERT_TRUE(e2e::waitUntil(
+    ASSERT_TRUE(waitUntil(
         [&] {
             std::ifstream in(log);
             for (std::string line; std::getline(in, line);) {
@@ -193,7 +191,7 @@ TEST_P(NothingWritten, AWholeGameCreatesChangesOrRemovesNoFile) {
 
     // Nothing the game started outlives it, such as a session bus daemon.
     std::vector<std::string> left;
-    e2e::waitUntil([&] { return (left = processesMarked(mark)).empty(); }, Ms(5000), Ms(100));
+    waitUntil([&] { return (left = processesMarked(mark)).empty(); }, Ms(5000), Ms(100));
     for (const std::string& p : left) {
         ADD_FAILURE() << "left behind: " << p;
         ::kill(std::stoi(p), SIGTERM);
@@ -222,4 +220,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Session>& session) { return std::string(session.param.name); });
 
 }  // namespace
-}  // namespace parvona::reliability
+}  // namespace parvona::test

@@ -5,7 +5,7 @@
 #include <iostream>
 #include <sstream>
 
-namespace parvona::reliability {
+namespace parvona::test {
 
 std::optional<long> statusKb(pid_t pid, const std::string& field) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/status");
@@ -27,10 +27,10 @@ bool sanitizedBuild() {
 #endif
 }
 
-GameTest::BoxOutcome GameTest::dismissErrorBox() {
+ReliabilityTest::BoxOutcome ReliabilityTest::dismissErrorBox() {
     BoxOutcome out;
-    std::optional<e2e::WindowId> box;
-    out.boxShown = e2e::waitUntil([&] { return (box = game().messageBox()).has_value(); }, Ms(5000));
+    std::optional<WindowId> box;
+    out.boxShown = waitUntil([&] { return (box = game().messageBox()).has_value(); }, Ms(5000));
     out.runningUnderBox = game().program().running();
     if (out.runningUnderBox) out.peakKb = statusKb(game().program().pid(), "VmHWM");
     if (box) game().acceptBox(*box);
@@ -38,4 +38,4 @@ GameTest::BoxOutcome GameTest::dismissErrorBox() {
     return out;
 }
 
-}  // namespace parvona::reliability
+}  // namespace parvona::test

@@ -12,23 +12,18 @@
 #include "game_session.h"
 #include "session_fixture.h"
 
-namespace parvona::reliability {
-
-using e2e::Clock;
-using e2e::Ms;
+namespace parvona::test {
 
 // A field of /proc/PID/status in kB ("VmHWM", "VmRSS"), or empty.
 std::optional<long> statusKb(pid_t pid, const std::string& field);
-
-using e2e::countOf;
 
 // Whether this program was built with the sanitizers: its memory and speed
 // are then the sanitizers' more than its own.
 bool sanitizedBuild();
 
-class GameTest : public e2e::GameTest {
+class ReliabilityTest : public GameTest {
 protected:
-    GameTest() : e2e::GameTest("reliability.") {}
+    ReliabilityTest() : GameTest("reliability.") {}
 
     // Waits for the run-time error box, reads the program's peak memory while
     // the box is up, dismisses it with Return and returns the exit status
@@ -42,4 +37,4 @@ protected:
     BoxOutcome dismissErrorBox();
 };
 
-}  // namespace parvona::reliability
+}  // namespace parvona::test

@@ -10,11 +10,13 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include "files.h"
 #include "gif_writer.h"
+#include "png_writer.h"
 
 namespace fs = std::filesystem;
 
-namespace parvona::e2e {
+namespace parvona::test {
 
 namespace {
 
@@ -324,4 +326,4 @@ std::string GameSession::saveScreenshot(const std::string& testName) {
     return writePng(path, client_->screenshot()) ? path : std::string{};
 }
 
-}  // namespace parvona::e2e
+}  // namespace parvona::test

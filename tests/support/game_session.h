@@ -12,7 +12,7 @@
 
 #include "xsession.h"
 
-namespace parvona::e2e {
+namespace parvona::test {
 
 // The picture files by the names the game gives them: faces 0 to 11, then the
 // face-down picture of the turn-back.
@@ -138,4 +138,4 @@ private:
     Image panelGaps_;
 };
 
-}  // namespace parvona::e2e
+}  // namespace parvona::test

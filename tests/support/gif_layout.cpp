@@ -6,7 +6,7 @@
 #include <string_view>
 #include <unordered_map>
 
-namespace parvona::testing {
+namespace parvona::test {
 
 namespace {
 
@@ -205,4 +205,4 @@ std::vector<std::uint8_t> pattern(int width, int height, int colours) {
     return px;
 }
 
-}  // namespace parvona::testing
+}  // namespace parvona::test

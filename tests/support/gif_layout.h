@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace parvona::testing {
+namespace parvona::test {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -55,4 +55,4 @@ std::vector<std::uint8_t> pattern(int width, int height, int colours);
 
 std::vector<std::uint32_t> greyPalette(int colours);
 
-}  // namespace parvona::testing
+}  // namespace parvona::test

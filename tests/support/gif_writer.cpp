@@ -2,12 +2,12 @@
 // code table would grow to 9 bits: no compression, but no bit packing either.
 #include "gif_writer.h"
 
-#include <fstream>
 #include <stdexcept>
+#include <utility>
 
 #include "gif_layout.h"
 
-namespace parvona::e2e {
+namespace parvona::test {
 
 namespace {
 constexpr int kMinCodeSize = 7;
@@ -35,17 +35,11 @@ std::vector<std::uint8_t> encodeGif(int width, int height, const std::vector<Rgb
         codes.emplace_back(indices[i], kCodeBits);
     }
     codes.emplace_back(kEnd, kCodeBits);
-    return testing::gifAround(width, height, table, testing::packCodes(kMinCodeSize, codes));
+    return gifAround(width, height, table, packCodes(kMinCodeSize, codes));
 }
 
 std::vector<std::uint8_t> solidGif(int width, int height, Rgb colour) {
     return encodeGif(width, height, {colour}, std::vector<std::uint8_t>(static_cast<std::size_t>(width * height), 0));
 }
 
-void writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!f) throw std::runtime_error("cannot write " + path);
-}
-
-}  // namespace parvona::e2e
+}  // namespace parvona::test

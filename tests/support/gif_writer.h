@@ -3,12 +3,11 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
-#include "xsession.h"
+#include "image.h"
 
-namespace parvona::e2e {
+namespace parvona::test {
 
 // `indices` holds width * height palette indexes, row by row; the palette
 // has at most 128 colours.
@@ -17,7 +16,4 @@ std::vector<std::uint8_t> encodeGif(int width, int height, const std::vector<Rgb
 
 std::vector<std::uint8_t> solidGif(int width, int height, Rgb colour);
 
-// Throws std::runtime_error when the file cannot be written.
-void writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
-
-}  // namespace parvona::e2e
+}  // namespace parvona::test

@@ -13,7 +13,7 @@
 
 #include "game_session.h"
 
-namespace parvona::e2e {
+namespace parvona::test {
 
 // How often `what` occurs in `text`.
 inline int countOf(const std::string& text, const std::string& what) {
@@ -69,4 +69,4 @@ private:
     std::unique_ptr<GameSession> game_;
 };
 
-}  // namespace parvona::e2e
+}  // namespace parvona::test

@@ -1,4 +1,4 @@
-// X session helpers: Xvfb, openbox, child processes, XTest input, XGetImage.
+// X session helpers: Xvfb, openbox, XTest input, XGetImage.
 #include "xsession.h"
 
 #include <X11/Xatom.h>
@@ -7,210 +7,15 @@
 #include <X11/extensions/XTest.h>
 
 #include <algorithm>
-#include <array>
-#include <cerrno>
-#include <csignal>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <initializer_list>
 #include <sstream>
 #include <stdexcept>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
-extern char** environ;
-
-namespace parvona::e2e {
-
-double secondsBetween(Clock::time_point from, Clock::time_point to) {
-    return std::chrono::duration<double>(to - from).count();
-}
-
-bool waitUntil(const std::function<bool()>& done, Ms timeout, Ms poll) {
-    const auto deadline = Clock::now() + timeout;
-    for (;;) {
-        if (done()) return true;
-        if (Clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(poll);
-    }
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-int colourDistance(Rgb a, Rgb b) {
-    const auto d = [](std::uint8_t x, std::uint8_t y) { return x > y ? x - y : y - x; };
-    return std::max({d(a.r, b.r), d(a.g, b.g), d(a.b, b.b)});
-}
-
-// ---- PNG, with stored (uncompressed) deflate blocks: no zlib needed ----
-
-namespace {
-
-std::uint32_t crc32(const std::uint8_t* data, std::size_t n, std::uint32_t crc = 0) {
-    static const auto table = [] {
-        std::array<std::uint32_t, 256> t{};
-        for (std::uint32_t i = 0; i < 256; ++i) {
-            std::uint32_t c = i;
-            for (int k = 0; k < 8; ++k) c = (c & 1U) ? 0xEDB88320U ^ (c >> 1) : c >> 1;
-            t[i] = c;
-        }
-        return t;
-    }();
-    crc = ~crc;
-    for (std::size_t i = 0; i < n; ++i) crc = table[(crc ^ data[i]) & 0xFFU] ^ (crc >> 8);
-    return ~crc;
-}
-
-void putBe32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<std::uint8_t>(v >> s));
-}
-
-void putChunk(std::vector<std::uint8_t>& out, const char* type, const std::vector<std::uint8_t>& body) {
-    putBe32(out, static_cast<std::uint32_t>(body.size()));
-    std::vector<std::uint8_t> typed(type, type + 4);
-    typed.insert(typed.end(), body.begin(), body.end());
-    out.insert(out.end(), typed.begin(), typed.end());
-    putBe32(out, crc32(typed.data(), typed.size()));
-}
-
-}  // namespace
-
-bool writePng(const std::string& path, const Image& image) {
-    std::vector<std::uint8_t> raw;
-    raw.reserve(static_cast<std::size_t>(image.height) * (1 + 3 * static_cast<std::size_t>(image.width)));
-    for (int y = 0; y < image.height; ++y) {
-        raw.push_back(0);  // filter: none
-        for (int x = 0; x < image.width; ++x) {
-            const Rgb p = image.at(x, y);
-            raw.insert(raw.end(), {p.r, p.g, p.b});
-        }
-    }
-    std::vector<std::uint8_t> z{0x78, 0x01};
-    std::uint32_t a = 1, b = 0;
-    for (std::uint8_t c : raw) {
-        a = (a + c) % 65521U;
-        b = (b + a) % 65521U;
-    }
-    for (std::size_t pos = 0;;) {
-        const std::size_t n = std::min<std::size_t>(65535, raw.size() - pos);
-        const bool last = pos + n == raw.size();
-        z.push_back(last ? 1 : 0);
-        z.push_back(static_cast<std::uint8_t>(n));
-        z.push_back(static_cast<std::uint8_t>(n >> 8));
-        z.push_back(static_cast<std::uint8_t>(~n));
-        z.push_back(static_cast<std::uint8_t>(~n >> 8));
-        z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(pos),
-                 raw.begin() + static_cast<std::ptrdiff_t>(pos + n));
-        pos += n;
-        if (last) break;
-    }
-    putBe32(z, (b << 16) | a);
-
-    std::vector<std::uint8_t> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::vector<std::uint8_t> header;
-    putBe32(header, static_cast<std::uint32_t>(image.width));
-    putBe32(header, static_cast<std::uint32_t>(image.height));
-    header.insert(header.end(), {8, 2, 0, 0, 0});  // 8-bit RGB
-    putChunk(out, "IHDR", header);
-    putChunk(out, "IDAT", z);
-    putChunk(out, "IEND", {});
-    std::ofstream f(path, std::ios::binary);
-    f.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
-    return static_cast<bool>(f);
-}
-
-// ---- Process ----
-
-Process::Process(const Options& options) : stderrPath_(options.stderrPath) {
-    if (options.argv.empty()) throw std::runtime_error("Process: no program");
-    std::vector<std::string> envStrings;
-    for (char** e = environ; *e != nullptr; ++e) {
-        const std::string entry(*e);
-        const std::string name = entry.substr(0, entry.find('='));
-        bool overridden = false;
-        for (const auto& [k, v] : options.env) overridden = overridden || k == name;
-        if (!overridden) envStrings.push_back(entry);
-    }
-    for (const auto& [k, v] : options.env)
-        if (!v.empty()) envStrings.push_back(k + "=" + v);
-    std::vector<char*> argv, envp;
-    for (const auto& a : options.argv) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    for (auto& e : envStrings) envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    const pid_t parent = getpid();
-    pid_ = fork();
-    if (pid_ < 0) throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
-    if (pid_ == 0) {
-        // Only async-signal-safe calls from here on.
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (getppid() != parent) _exit(127);
-        setpgid(0, 0);
-        const int in = open("/dev/null", O_RDONLY);
-        const int out = open(options.stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int err = open(options.stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (in < 0 || out < 0 || err < 0) _exit(127);
-        dup2(in, 0);
-        dup2(out, 1);
-        dup2(err, 2);
-        const long maxFd = sysconf(_SC_OPEN_MAX);
-        for (int fd = 3; fd < maxFd && fd < 4096; ++fd)
-            if (fd != options.keepFd) close(fd);
-        if (options.keepFd >= 0) fcntl(options.keepFd, F_SETFD, 0);
-        execve(argv[0], argv.data(), envp.data());
-        _exit(127);
-    }
-}
-
-Process::~Process() {
-    if (pid_ > 0 && !status_) stop(Ms(500));
-}
-
-namespace {
-int decodeStatus(int raw) {
-    if (WIFEXITED(raw)) return WEXITSTATUS(raw);
-    if (WIFSIGNALED(raw)) return 128 + WTERMSIG(raw);
-    return -1;
-}
-}  // namespace
-
-bool Process::running() {
-    if (status_) return false;
-    int raw = 0;
-    const pid_t r = waitpid(pid_, &raw, WNOHANG);
-    if (r == pid_) {
-        status_ = decodeStatus(raw);
-        return false;
-    }
-    return r == 0;
-}
-
-std::optional<int> Process::waitExit(Ms timeout) {
-    waitUntil([&] { return !running(); }, timeout, Ms(5));
-    return status_;
-}
-
-void Process::stop(Ms grace) {
-    if (!running()) return;
-    kill(pid_, SIGTERM);
-    if (waitExit(grace)) return;
-    kill(pid_, SIGKILL);
-    int raw = 0;
-    if (waitpid(pid_, &raw, 0) == pid_) status_ = decodeStatus(raw);
-}
-
-std::string Process::stderrText() const { return readFile(stderrPath_); }
+namespace parvona::test {
 
 // ---- XServer ----
 
@@ -535,4 +340,4 @@ Rect XClient::screenArea() {
 
 Image XClient::screenshot() { return region(screenArea()); }
 
-}  // namespace parvona::e2e
+}  // namespace parvona::test

@@ -1,32 +1,20 @@
 // An X session of a test's own: a private Xvfb display with an optional
-// window manager, child processes with their output captured, and a client
-// connection that finds windows, sends real input through XTest and reads the
-// screen. Every wait has a timeout and every process started here is killed
-// when its owner goes, so a failing test leaves nothing behind.
+// window manager, and a client connection that finds windows, sends real
+// input through XTest and reads the screen. Every wait has a timeout, and the
+// server and the manager are killed when their owner goes.
 #pragma once
 
-#include <chrono>
-#include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <sys/types.h>
-#include <utility>
 #include <vector>
+
+#include "image.h"
+#include "process.h"
 
 struct _XDisplay;
 
-namespace parvona::e2e {
-
-using Clock = std::chrono::steady_clock;
-using Ms = std::chrono::milliseconds;
-
-// Seconds between two instants, for messages and timing checks.
-double secondsBetween(Clock::time_point from, Clock::time_point to);
-
-// Calls `done` every `poll` until it returns true or `timeout` has passed;
-// returns whether it did.
-bool waitUntil(const std::function<bool()>& done, Ms timeout, Ms poll = Ms(10));
+namespace parvona::test {
 
 struct Point {
     int x = 0;
@@ -40,63 +28,6 @@ struct Rect {
     int width = 0;
     int height = 0;
     bool contains(Point p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
-};
-
-struct Rgb {
-    std::uint8_t r = 0;
-    std::uint8_t g = 0;
-    std::uint8_t b = 0;
-    bool operator==(const Rgb&) const = default;
-};
-
-// Largest difference of one channel.
-int colourDistance(Rgb a, Rgb b);
-
-struct Image {
-    int width = 0;
-    int height = 0;
-    std::vector<Rgb> pixels;  // row by row from the top left
-    Rgb at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
-    bool operator==(const Image&) const = default;
-};
-
-// The whole of a file as it stands; empty when it cannot be read.
-std::string readFile(const std::string& path);
-
-// Writes an 8-bit RGB PNG; returns false when the file cannot be written.
-bool writePng(const std::string& path, const Image& image);
-
-// A child process whose stdout and stderr go to files. It dies with the test
-// (PR_SET_PDEATHSIG) and is killed by the destructor if still running.
-class Process {
-public:
-    struct Options {
-        std::vector<std::string> argv;
-        // Set on top of the test's own environment; an empty value unsets.
-        std::vector<std::pair<std::string, std::string>> env;
-        std::string stdoutPath = "/dev/null";
-        std::string stderrPath = "/dev/null";
-        int keepFd = -1;  // one more descriptor the child inherits
-    };
-
-    explicit Process(const Options& options);  // throws std::runtime_error
-    ~Process();
-    Process(const Process&) = delete;
-    Process& operator=(const Process&) = delete;
-
-    pid_t pid() const { return pid_; }
-    bool running();
-    // The exit code, or 128 + signal number; empty if still running at the timeout.
-    std::optional<int> waitExit(Ms timeout);
-    // SIGTERM, then SIGKILL if it has not gone after `grace`.
-    void stop(Ms grace = Ms(2000));
-    std::optional<int> exitStatus() const { return status_; }
-    std::string stderrText() const;
-
-private:
-    pid_t pid_ = -1;
-    std::optional<int> status_;
-    std::string stderrPath_;
 };
 
 // The window managers that a test display can run: each one a Debian package.
@@ -173,4 +104,4 @@ private:
     _XDisplay* display_ = nullptr;
 };
 
-}  // namespace parvona::e2e
+}  // namespace parvona::test

@@ -22,14 +22,14 @@ constexpr std::uint32_t kRing = 0x00C000;
 constexpr std::uint32_t kUnderClear = 0xFF00FF;
 
 // `width` x `height`, clear inside a border of `border` opaque green pixels.
-parvona::testing::Bytes clearCentredGif(int width, int height, int border) {
-    parvona::testing::GifFrame frame{0, 0, width, height, {}, {}, false, 1};
+parvona::test::Bytes clearCentredGif(int width, int height, int border) {
+    parvona::test::GifFrame frame{0, 0, width, height, {}, {}, false, 1};
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const bool edge = x < border || y < border || x >= width - border || y >= height - border;
             frame.indices.push_back(edge ? 0 : 1);
         }
-    return parvona::testing::writeGif({width, height, {kRing, kUnderClear}, 0, {frame}});
+    return parvona::test::writeGif({width, height, {kRing, kUnderClear}, 0, {frame}});
 }
 
 // Pixels that differ between two pictures of one size; -1 for another size.
@@ -58,7 +58,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
 
-    static void write(const QString& path, const parvona::testing::Bytes& bytes) {
+    static void write(const QString& path, const parvona::test::Bytes& bytes) {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         ASSERT_EQ(f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())),
