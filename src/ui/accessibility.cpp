@@ -5,10 +5,14 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QLabel>
+#include <algorithm>
 #include <array>
+#include <vector>
 
+#include "board_geometry.h"
 #include "controls.h"
-#include "form1_window.h"
+#include "dispatcher.h"
+#include "qt_runtime.h"
 
 namespace parvona::ui {
 
@@ -25,11 +29,6 @@ constexpr std::array<FaceName, 12> kFaceNames{{{"a.gif", "star"},   {"b.gif", "h
                                               {"8.gif", "bolt"},    {"9.gif", "key"},   {"10.gif", "crown"},
                                               {"11.gif", "bell"},   {"12.gif", "fish"}, {"13.gif", "anchor"}}};
 
-// The built-in tile back and the turn-back's picture both show no face.
-bool faceDown(const TileShown& shown) {
-    return shown.picture.empty() || shown.picture == game::Form1::kBackFile;
-}
-
 QString faceOf(const TileShown& shown) {
     const std::string_view path = shown.picture;
     const std::string_view file = path.substr(path.find_last_of('\\') + 1);
@@ -43,8 +42,8 @@ QString faceOf(const TileShown& shown) {
 // showing, disabled too.
 bool matched(const QtRuntime& runtime, int index) {
     const TileShown& shown = runtime.tileShown(index);
-    if (shown.enabled || faceDown(shown)) return false;
-    for (int other = 0; other < Form1Window::kTiles; ++other) {
+    if (shown.enabled || shown.faceDown) return false;
+    for (int other = 0; other < board::kTiles; ++other) {
         const TileShown& twin = runtime.tileShown(other);
         if (other != index && !twin.enabled && twin.picture == shown.picture) return true;
     }
@@ -55,13 +54,11 @@ bool matched(const QtRuntime& runtime, int index) {
 QString spokenTile(const QtRuntime& runtime, int index) {
     QString text = QStringLiteral("Tile %1, ").arg(index + 1);
     const TileShown& shown = runtime.tileShown(index);
-    if (faceDown(shown)) return text + QStringLiteral("face down");
+    if (shown.faceDown) return text + QStringLiteral("face down");
     text += faceOf(shown);
     if (matched(runtime, index)) text += QStringLiteral(", matched");
     return text;
 }
-
-QString spokenTile(Form1Window& window, const Tile& tile) { return spokenTile(window.runtime(), tile.index()); }
 
 QString spokenClock(const QString& caption) {
     bool number = false;
@@ -70,6 +67,63 @@ QString spokenClock(const QString& caption) {
     return seconds == 1 ? QStringLiteral("1 second left") : QStringLiteral("%1 seconds left").arg(seconds);
 }
 
+}  // namespace
+
+// One window as the screen reader hears it: what it reads, and what was last
+// said of each control. Handlers change several things one after another;
+// announcing once they have all run means a screen reader never hears a
+// half-done turn.
+class SpokenWindow final {
+public:
+    SpokenWindow(QWidget& window, const RuntimeControls& controls, const QtRuntime& runtime)
+        : window_(window), controls_(controls), runtime_(runtime) {
+        for (int i = 0; i < board::kTiles; ++i) {
+            tiles_.at(std::size_t(i)) = spokenTile(runtime_, i);
+            enabled_.at(std::size_t(i)) = runtime_.tileShown(i).enabled;
+        }
+        clock_ = runtime_.caption();
+        attached().push_back(this);
+    }
+    ~SpokenWindow() { std::erase(attached(), this); }
+    SpokenWindow(const SpokenWindow&) = delete;
+    SpokenWindow& operator=(const SpokenWindow&) = delete;
+
+    // The window that shows `widget`, compared by pointer; null once that
+    // window is going.
+    static const SpokenWindow* of(const QWidget* widget) {
+        for (const SpokenWindow* w : attached())
+            if (widget == &w->window_ || w->owns(widget)) return w;
+        return nullptr;
+    }
+
+    bool isWindow(const QObject* object) const { return object == &window_; }
+    bool isClock(const QObject* object) const { return object == controls_.label1; }
+    QString tileName(const Tile& tile) const { return spokenTile(runtime_, tile.index()); }
+
+    void afterHandler();
+
+private:
+    static std::vector<const SpokenWindow*>& attached() {
+        static std::vector<const SpokenWindow*> windows;
+        return windows;
+    }
+    bool owns(const QWidget* widget) const {
+        return std::find(controls_.tiles.begin(), controls_.tiles.end(), widget) != controls_.tiles.end() ||
+               widget == controls_.label1;
+    }
+
+    QWidget& window_;
+    RuntimeControls controls_;
+    const QtRuntime& runtime_;
+    std::array<QString, board::kTiles> tiles_;
+    std::array<bool, board::kTiles> enabled_{};
+    std::string clock_;
+    bool command2Shown_ = false;
+    bool command3Shown_ = false;
+};
+
+namespace {
+
 // A tile's name says what it shows, and nothing else it carries does; an
 // enabled one offers the press action, which raises Click as Space does.
 class TileAccessible final : public QAccessibleWidget {
@@ -77,12 +131,15 @@ public:
     explicit TileAccessible(Tile* tile) : QAccessibleWidget(tile, QAccessible::Button) {}
 
     QString text(QAccessible::Text t) const override {
-        auto* tile = static_cast<Tile*>(widget());
-        auto* window = qobject_cast<Form1Window*>(tile->parentWidget());
         switch (t) {
-        case QAccessible::Name: return window ? spokenTile(*window, *tile) : QString();
+        case QAccessible::Name: {
+            const SpokenWindow* spoken = SpokenWindow::of(tile());
+            return spoken ? spoken->tileName(*tile()) : QString();
+        }
         case QAccessible::Description:
-            return QStringLiteral("row %1, column %2").arg(tile->index() / 6 + 1).arg(tile->index() % 6 + 1);
+            return QStringLiteral("row %1, column %2")
+                .arg(board::rowOf(tile()->index()) + 1)
+                .arg(board::columnOf(tile()->index()) + 1);
         default: return QString();
         }
     }
@@ -125,18 +182,15 @@ public:
     explicit PanelAccessible(Panel* panel) : QAccessibleWidget(panel, QAccessible::AlertMessage) {}
 };
 
-bool isClock(QObject* object) {
-    return object->objectName() == QLatin1String("Label1") &&
-           qobject_cast<Form1Window*>(object->parent()) != nullptr;
-}
-
 QAccessibleInterface* factory(const QString&, QObject* object) {
-    // The main window reads as a window with its title, as a dialog would.
-    if (auto* form = qobject_cast<Form1Window*>(object)) return new QAccessibleWidget(form, QAccessible::Window);
     if (auto* tile = qobject_cast<Tile*>(object)) return new TileAccessible(tile);
     if (auto* panel = qobject_cast<Panel*>(object)) return new PanelAccessible(panel);
-    if (auto* label = qobject_cast<QLabel*>(object); label && isClock(label))
-        return new ClockAccessible(label);
+    auto* widget = qobject_cast<QWidget*>(object);
+    const SpokenWindow* spoken = widget ? SpokenWindow::of(widget) : nullptr;
+    if (!spoken) return nullptr;
+    // The main window reads as a window with its title, as a dialog would.
+    if (spoken->isWindow(widget)) return new QAccessibleWidget(widget, QAccessible::Window);
+    if (spoken->isClock(widget)) return new ClockAccessible(static_cast<QLabel*>(widget));
     return nullptr;
 }
 
@@ -144,9 +198,7 @@ QAccessibleInterface* factory(const QString&, QObject* object) {
 // game by ear, seldom enough not to drown the tiles.
 bool announcedSecond(const std::string& caption) {
     static const std::array<const char*, 9> kAnnounced{"60", "30", "20", "10", "5", "4", "3", "2", "1"};
-    for (const char* second : kAnnounced)
-        if (caption == second) return true;
-    return false;
+    return std::any_of(kAnnounced.begin(), kAnnounced.end(), [&](const char* second) { return caption == second; });
 }
 
 void notifyNameChanged(QObject* object) {
@@ -154,91 +206,72 @@ void notifyNameChanged(QObject* object) {
     QAccessible::updateAccessibility(&event);
 }
 
-// Remembers what was last said of each control and, after every handler of
-// the game, tells the screen reader of what changed. Handlers change several
-// things one after another; announcing once they have all run means a
-// screen reader never hears a half-done turn.
-class Announcer final : public QObject {
-public:
-    explicit Announcer(Form1Window& window) : QObject(&window), window_(window), clock_(window.runtime().caption()) {
-        for (int i = 0; i < Form1Window::kTiles; ++i) {
-            tiles_.at(std::size_t(i)) = spokenTile(window, *window.tile(i));
-            enabled_.at(std::size_t(i)) = window.tile(i)->answersClicks();
-        }
-    }
-
-    void afterHandler() {
-        for (int i = 0; i < Form1Window::kTiles; ++i) {
-            Tile* tile = window_.tile(i);
-            bool& wasEnabled = enabled_.at(std::size_t(i));
-            if (tile->answersClicks() != wasEnabled) {
-                wasEnabled = tile->answersClicks();
-                QAccessible::State changed;
-                changed.disabled = true;
-                QAccessibleStateChangeEvent event(tile, changed);
-                QAccessible::updateAccessibility(&event);
-            }
-            QString now = spokenTile(window_, *tile);
-            QString& before = tiles_.at(std::size_t(i));
-            if (now == before) continue;
-            before = std::move(now);
-            notifyNameChanged(tile);
-        }
-
-        // The clock, a polite live region: only at the seconds that matter.
-        const std::string clock = window_.runtime().caption();
-        if (clock != clock_) {
-            clock_ = clock;
-            if (announcedSecond(clock)) notifyNameChanged(window_.label1());
-        }
-
-        // The button of a panel that has just appeared takes the focus, so that
-        // a screen reader reads out the panel's message with it.
-        for (Control button : {Control::Command2, Control::Command3}) {
-            QWidget* ok = window_.control(button);
-            bool& shown = button == Control::Command2 ? command2Shown_ : command3Shown_;
-            if (ok->isVisible() && !shown) ok->setFocus(Qt::OtherFocusReason);
-            shown = ok->isVisible();
-        }
-    }
-
-private:
-    Form1Window& window_;
-    std::array<QString, Form1Window::kTiles> tiles_;
-    std::array<bool, Form1Window::kTiles> enabled_{};
-    std::string clock_;
-    bool command2Shown_ = false;
-    bool command3Shown_ = false;
-};
-
 }  // namespace
 
-void attachAccessibility(Form1Window& window) {
+void SpokenWindow::afterHandler() {
+    for (int i = 0; i < board::kTiles; ++i) {
+        Tile* tile = controls_.tiles.at(std::size_t(i));
+        bool& wasEnabled = enabled_.at(std::size_t(i));
+        const bool enabled = runtime_.tileShown(i).enabled;
+        if (enabled != wasEnabled) {
+            wasEnabled = enabled;
+            QAccessible::State changed;
+            changed.disabled = true;
+            QAccessibleStateChangeEvent event(tile, changed);
+            QAccessible::updateAccessibility(&event);
+        }
+        QString now = spokenTile(runtime_, i);
+        QString& before = tiles_.at(std::size_t(i));
+        if (now == before) continue;
+        before = std::move(now);
+        notifyNameChanged(tile);
+    }
+
+    // The clock, a polite live region: only at the seconds that matter.
+    const std::string clock = runtime_.caption();
+    if (clock != clock_) {
+        clock_ = clock;
+        if (announcedSecond(clock)) notifyNameChanged(controls_.label1);
+    }
+
+    // The button of a panel that has just appeared takes the focus, so that
+    // a screen reader reads out the panel's message with it.
+    for (QWidget* ok : {static_cast<QWidget*>(controls_.command2), static_cast<QWidget*>(controls_.command3)}) {
+        bool& shown = ok == controls_.command2 ? command2Shown_ : command3Shown_;
+        if (ok->isVisible() && !shown) ok->setFocus(Qt::OtherFocusReason);
+        shown = ok->isVisible();
+    }
+}
+
+Accessibility::Accessibility(QWidget& window, const RuntimeControls& controls, const QtRuntime& runtime,
+                             Dispatcher& dispatcher)
+    : spoken_(std::make_unique<SpokenWindow>(window, controls, runtime)) {
     static const bool installed = [] {
         QAccessible::installFactory(factory);
         return true;
     }();
     (void)installed;
 
-    window.control(Control::Picture2)
-        ->setAccessibleName(QStringLiteral("Congratulations! You found all the pairs."));
-    window.control(Control::Picture3)->setAccessibleName(QStringLiteral("Time is up. You lost the game."));
-    window.control(Control::Command2)->setAccessibleName(QStringLiteral("OK"));
-    window.control(Control::Command3)->setAccessibleName(QStringLiteral("OK"));
+    controls.picture2->setAccessibleName(QStringLiteral("Congratulations! You found all the pairs."));
+    controls.picture3->setAccessibleName(QStringLiteral("Time is up. You lost the game."));
+    controls.command2->setAccessibleName(QStringLiteral("OK"));
+    controls.command3->setAccessibleName(QStringLiteral("OK"));
     // A label with an accessible name of its own announces none of its new
     // texts, so the announcer alone decides which seconds are heard. Its
     // interface below still reads the current text.
-    window.label1()->setAccessibleName(QStringLiteral("clock"));
+    controls.label1->setAccessibleName(QStringLiteral("clock"));
 
     // The window and the clock are told apart only once built, and building
     // them may already have had a plain widget's interface made for each.
-    for (QWidget* w : {static_cast<QWidget*>(&window), static_cast<QWidget*>(window.label1())}) {
+    for (QWidget* w : {&window, static_cast<QWidget*>(controls.label1)}) {
         if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(w))
             QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
     }
 
-    auto* announcer = new Announcer(window);
-    window.dispatcher().setAfterHandler([announcer] { announcer->afterHandler(); });
+    SpokenWindow* spoken = spoken_.get();
+    dispatcher.setAfterHandler([spoken] { spoken->afterHandler(); });
 }
+
+Accessibility::~Accessibility() = default;
 
 }  // namespace parvona::ui

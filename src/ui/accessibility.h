@@ -4,13 +4,31 @@
 // exposes depends on the deal.
 #pragma once
 
+#include <QWidget>
+#include <memory>
+
 namespace parvona::ui {
 
-class Form1Window;
+class Dispatcher;
+class QtRuntime;
+struct RuntimeControls;
+class SpokenWindow;
 
 // Gives the window's controls their spoken names and keeps the screen reader
 // told of every change, through the dispatcher's after-handler hook, so that
-// the announcements follow the state each handler leaves behind.
-void attachAccessibility(Form1Window& window);
+// the announcements follow the state each handler leaves behind. It reads
+// the controls and the runtime's record of each tile, never the rules, and
+// must go before the runtime and the controls do.
+class Accessibility final {
+public:
+    Accessibility(QWidget& window, const RuntimeControls& controls, const QtRuntime& runtime,
+                  Dispatcher& dispatcher);
+    ~Accessibility();
+    Accessibility(const Accessibility&) = delete;
+    Accessibility& operator=(const Accessibility&) = delete;
+
+private:
+    std::unique_ptr<SpokenWindow> spoken_;
+};
 
 }  // namespace parvona::ui

@@ -5,7 +5,7 @@
 
 namespace parvona::ui {
 
-BoardKeys::BoardKeys(QWidget& window, const std::array<Tile*, kColumns * kRows>& tiles,
+BoardKeys::BoardKeys(QWidget& window, const std::array<Tile*, board::kTiles>& tiles,
                      std::array<QWidget*, 2> okButtons)
     : QObject(&window), window_(window), tiles_(tiles), okButtons_(okButtons) {
     for (Tile* tile : tiles_) tile->installEventFilter(this);
@@ -53,19 +53,19 @@ bool BoardKeys::tab(bool next) {
 Tile* BoardKeys::focusedTile() const { return qobject_cast<Tile*>(window_.focusWidget()); }
 
 bool BoardKeys::navigate(const Tile& from, int key) {
-    const int row = from.index() / kColumns;
-    int column = from.index() % kColumns;
+    const int row = board::rowOf(from.index());
+    int column = board::columnOf(from.index());
     int newRow = row;
     switch (key) {
     case Qt::Key_Left: column = std::max(column - 1, 0); break;
-    case Qt::Key_Right: column = std::min(column + 1, kColumns - 1); break;
+    case Qt::Key_Right: column = std::min(column + 1, board::kColumns - 1); break;
     case Qt::Key_Up: newRow = std::max(row - 1, 0); break;
-    case Qt::Key_Down: newRow = std::min(row + 1, kRows - 1); break;
+    case Qt::Key_Down: newRow = std::min(row + 1, board::kRows - 1); break;
     case Qt::Key_Home: column = 0; break;
-    case Qt::Key_End: column = kColumns - 1; break;
+    case Qt::Key_End: column = board::kColumns - 1; break;
     default: return false;
     }
-    tiles_.at(static_cast<std::size_t>(newRow * kColumns + column))->setFocus(Qt::OtherFocusReason);
+    tiles_.at(static_cast<std::size_t>(board::indexAt(newRow, column)))->setFocus(Qt::OtherFocusReason);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <QRegion>
 #include <array>
 
+#include "board_geometry.h"
 #include "controls.h"
 
 namespace parvona::ui {
@@ -16,8 +17,6 @@ namespace parvona::ui {
 class BoardKeys final : public QObject {
     Q_OBJECT
 public:
-    static constexpr int kColumns = 6;
-    static constexpr int kRows = 4;
     // The mark lies this far clear of the tile, this wide, within the
     // 14 pixels between neighbours.
     static constexpr int kMarkClearance = 2;
@@ -26,7 +25,7 @@ public:
 
     // Puts the focus on the first tile; the mark stays hidden until a key
     // moves it.
-    BoardKeys(QWidget& window, const std::array<Tile*, kColumns * kRows>& tiles,
+    BoardKeys(QWidget& window, const std::array<Tile*, board::kTiles>& tiles,
               std::array<QWidget*, 2> okButtons);
 
     bool markShown() const { return markShown_; }
@@ -48,7 +47,7 @@ private:
     void updateMark(const Tile* tile);
 
     QWidget& window_;
-    std::array<Tile*, kColumns * kRows> tiles_;
+    std::array<Tile*, board::kTiles> tiles_;
     std::array<QWidget*, 2> okButtons_;
     int current_ = 0;
     bool markShown_ = false;

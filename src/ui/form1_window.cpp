@@ -8,7 +8,6 @@
 #include <QMessageBox>
 #include <QPainter>
 
-#include "accessibility.h"
 #include "builtin_pictures.h"
 #include "picture_file.h"
 #include "pixel_ratio.h"
@@ -29,8 +28,6 @@ constexpr QRect kLabel4Place{592, 48, 177, 25};
 constexpr int kClockFontPixels = 27;
 constexpr int kCreditFontPixels = 11;
 
-QPoint tileOrigin(int index) { return {64 + 104 * (index % 6), 96 + 104 * (index / 6)}; }
-
 // Kept as bytes from end to end: the folder's name may not be valid text.
 // The toolkit's answer serves only where the system keeps no record of the
 // program's file. Empty when neither knows, which the first picture reports.
@@ -49,6 +46,7 @@ Form1Window::Form1Window(Options options) : QWidget(nullptr) {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
+    setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Parvona"));
     setWindowIcon(builtinIcon());
     resize(kRestoredClientSize);
@@ -71,7 +69,7 @@ Form1Window::Form1Window(Options options) : QWidget(nullptr) {
     connectHandler(controls_.orasM, &QTimer::timeout, &game::Form1::oras_m_Timer);
     connectHandler(controls_.command2, &QPushButton::clicked, &game::Form1::Command2_Click);
     connectHandler(controls_.command3, &QPushButton::clicked, &game::Form1::Command3_Click);
-    attachAccessibility(*this);
+    accessibility_ = std::make_unique<Accessibility>(*this, controls_, *runtime_, *dispatcher_);
 }
 
 Form1Window::~Form1Window() = default;
@@ -110,7 +108,9 @@ void Form1Window::build() {
     addCreditLabel("Label2", QStringLiteral("Parvona, a memory game"), QColor(224, 224, 224),
                    kLabel2Place);
 
-    for (int i = 0; i < 12; ++i) addTile(i);
+    // The clock comes between the second and the third row of tiles.
+    const int beforeClock = board::indexAt(2, 0);
+    for (int i = 0; i < beforeClock; ++i) addTile(i);
 
     auto* label1 = new QLabel(QStringLiteral("80"), this);
     label1->setObjectName(QStringLiteral("Label1"));
@@ -129,7 +129,7 @@ void Form1Window::build() {
     label1->setMargin(0);
     controls_.label1 = label1;
 
-    for (int i = 12; i < kTiles; ++i) addTile(i);
+    for (int i = beforeClock; i < kTiles; ++i) addTile(i);
 
     setTabOrder(controls_.command3, controls_.command2);
     keys_ = new BoardKeys(*this, controls_.tiles, {controls_.command2, controls_.command3});
@@ -158,7 +158,7 @@ QLabel* Form1Window::addCreditLabel(const char* name, const QString& text, QColo
 void Form1Window::addTile(int index) {
     auto* t = new Tile(index, this);
     t->setObjectName(QStringLiteral("Image1(%1)").arg(index));
-    t->move(tileOrigin(index));
+    t->move(board::tileOrigin(index));
     t->setPicture(builtinPicture(Builtin::TileBack));
     controls_.tiles.at(static_cast<std::size_t>(index)) = t;
 }

@@ -1,5 +1,6 @@
-// The main window Form1Window (object name "Form1"), built from its design, with the runtime services
-// and the dispatcher through which the game's handlers run.
+// The main window Form1Window, object name "Form1", built from its design,
+// with the runtime services and the dispatcher through which the game's
+// handlers run.
 #pragma once
 
 #include <QLabel>
@@ -10,6 +11,8 @@
 #include <memory>
 #include <string>
 
+#include "accessibility.h"
+#include "board_geometry.h"
 #include "board_keys.h"
 #include "controls.h"
 #include "dispatcher.h"
@@ -22,7 +25,7 @@ namespace parvona::ui {
 class Form1Window final : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kTiles = static_cast<int>(RuntimeControls::kTiles);
+    static constexpr int kTiles = board::kTiles;
     static constexpr QSize kRestoredClientSize{474, 395};
 
     struct Options {
@@ -79,6 +82,8 @@ private:
     std::unique_ptr<Dispatcher> dispatcher_;
     std::unique_ptr<QtRuntime> runtime_;
     std::unique_ptr<game::Form1> game_;
+    // Reads the controls and the runtime, so it goes first.
+    std::unique_ptr<Accessibility> accessibility_;
 };
 
 }  // namespace parvona::ui

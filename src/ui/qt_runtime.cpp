@@ -5,6 +5,7 @@
 
 #include "decoded_image.h"
 #include "dispatcher.h"
+#include "form1.h"
 #include "picture_file.h"
 
 namespace parvona::ui {
@@ -45,7 +46,9 @@ void QtRuntime::setTilePicture(Int16 index, PictureRef picture) {
     const auto* loaded = dynamic_cast<const QtPicture*>(picture.get());
     if (!loaded) throw RuntimeError(ErrorNumber::InvalidPicture, "Invalid picture");
     controls_.tiles.at(static_cast<std::size_t>(i))->setPicture(loaded->pixmap());
-    shown_.at(static_cast<std::size_t>(i)).picture = loaded->path();
+    TileShown& shown = shown_.at(static_cast<std::size_t>(i));
+    shown.picture = loaded->path();
+    shown.faceDown = shown.picture.empty() || shown.picture == game::Form1::kBackFile;
 }
 
 void QtRuntime::setTileEnabled(Int16 index, bool enabled) {

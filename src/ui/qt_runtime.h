@@ -8,6 +8,7 @@
 #include <array>
 #include <string>
 
+#include "board_geometry.h"
 #include "controls.h"
 #include "rng.h"
 #include "runtime.h"
@@ -36,13 +37,15 @@ struct TileShown {
     // The game path of its picture, as "c:\parvona\a.gif"; empty while it
     // shows the built-in tile back.
     std::string picture;
+    // The built-in tile back or the turn-back's picture: no face shows.
+    bool faceDown = true;
     bool enabled = true;
 };
 
 // The controls the rules change, as the window built them: the window keeps
 // this one record of them and hands the runtime a copy.
 struct RuntimeControls {
-    static constexpr std::size_t kTiles = 24;
+    static constexpr std::size_t kTiles = board::kTiles;
     std::array<Tile*, kTiles> tiles{};
     QLabel* label1 = nullptr;
     QTimer* mal = nullptr;

@@ -4,15 +4,12 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QPushButton>
-#include <QTest>
-#include <QWindow>
-#include <gtest/gtest.h>
 #include <map>
 #include <memory>
 #include <optional>
 #include <vector>
 
-#include "form1_window.h"
+#include "window_fixture.h"
 
 // The platform switches accessibility on once an assistive technology asks for
 // it; a test stands in for one.
@@ -34,13 +31,19 @@ struct Heard {
     QObject* object;
     QAccessible::Event type;
     QString name;  // as the screen reader reads it when the event arrives
+    bool disabledChanged = false;
+    bool disabled = false;  // the state read when the event arrives
 };
 std::vector<Heard>* heardLog = nullptr;
 
 void recordEvent(QAccessibleEvent* event) {
     if (!heardLog) return;
     QAccessibleInterface* iface = event->accessibleInterface();
-    heardLog->push_back({event->object(), event->type(), iface ? iface->text(QAccessible::Name) : QString()});
+    Heard heard{event->object(), event->type(), iface ? iface->text(QAccessible::Name) : QString()};
+    if (event->type() == QAccessible::StateChanged)
+        heard.disabledChanged = static_cast<QAccessibleStateChangeEvent*>(event)->changedStates().disabled;
+    heard.disabled = iface && iface->state().disabled;
+    heardLog->push_back(heard);
 }
 
 QAccessibleInterface* accessible(QObject* object) {
@@ -51,24 +54,17 @@ QAccessibleInterface* accessible(QObject* object) {
 
 QString nameOf(QObject* object) { return accessible(object)->text(QAccessible::Name); }
 
-class SpokenWindowTest : public ::testing::Test {
+class SpokenWindowTest : public WindowTest {
 protected:
+    SpokenWindowTest() : WindowTest(PARVONA_TEST_DRIVE_C) {}
+
     void SetUp() override {
         heardLog = &heard;
         previousHandler = QAccessible::installUpdateHandler(recordEvent);
         if (QPlatformAccessibility* platform = QGuiApplicationPrivate::platformIntegration()->accessibility())
             platform->setActive(true);
         ASSERT_TRUE(QAccessible::isActive());
-
-        Form1Window::Options options;
-        options.driveCRoot = PARVONA_TEST_DRIVE_C;
-        options.reporter = [this](const std::string& text) { reports.push_back(text); };
-        options.quit = [](int) {};
-        window = std::make_unique<Form1Window>(std::move(options));
-        window->resize(800, 600);
-        ASSERT_TRUE(window->load());
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        WindowTest::SetUp();
         heard.clear();
     }
 
@@ -85,11 +81,7 @@ protected:
     }
     QString faceOf(int index) { return kFaces.at(faceId(index)); }
 
-    void click(int index) {
-        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                          window->tile(index)->geometry().center());
-        QCoreApplication::processEvents();
-    }
+    void click(int index) { clickAt(window->tile(index)->geometry().center()); }
 
     void waitForTurnBack() {
         ASSERT_TRUE(QTest::qWaitFor([&] { return state().ticks.toInt16().value() == 0; }, 5000));
@@ -101,6 +93,15 @@ protected:
         for (const Heard& h : heard)
             if (h.object == object && h.type == QAccessible::NameChanged) names << h.name;
         return names;
+    }
+
+    // The disabled state the screen reader was told of at each change of it.
+    std::vector<bool> heardDisabled(QObject* object) const {
+        std::vector<bool> states;
+        for (const Heard& h : heard)
+            if (h.object == object && h.type == QAccessible::StateChanged && h.disabledChanged)
+                states.push_back(h.disabled);
+        return states;
     }
 
     // Everything a face-down tile exposes is its number and place, whatever
@@ -137,9 +138,7 @@ protected:
         }
     }
 
-    std::unique_ptr<Form1Window> window;
     std::vector<Heard> heard;
-    std::vector<std::string> reports;
     QAccessible::UpdateHandler previousHandler = nullptr;
 };
 
@@ -221,9 +220,12 @@ TEST_F(SpokenWindowTest, ATurnIsSpokenTileByTileAndATurnedBackPairIsFaceDownAgai
     EXPECT_EQ(nameOf(second), secondDown);
     expectFaceDownTilesGiveNothingAway();
 
-    // Each change was announced once, carrying the name it led to.
+    // Each change was announced once, carrying the name it led to; the first
+    // tile was told disabled at its turn and enabled again at the second.
     EXPECT_EQ(heardNames(first), QStringList({firstUp, firstDown}));
     EXPECT_EQ(heardNames(second), QStringList({secondUp, secondDown}));
+    EXPECT_EQ(heardDisabled(first), (std::vector<bool>{true, false}));
+    EXPECT_TRUE(heardDisabled(second).empty());
     for (int i = 0; i < Form1Window::kTiles; ++i) {
         if (i == a || i == b) continue;
         EXPECT_TRUE(heardNames(window->tile(i)).isEmpty()) << i;
@@ -245,6 +247,8 @@ TEST_F(SpokenWindowTest, MatchedTilesSayMatchedAndAfterTheWinTheOkButtonHasTheFo
             EXPECT_TRUE(iface->state().disabled);
             const QStringList names = heardNames(window->tile(i));
             EXPECT_EQ(names.isEmpty() ? QString() : names.last(), iface->text(QAccessible::Name));
+            // Disabled once, at the click that turned it, and never enabled again.
+            EXPECT_EQ(heardDisabled(window->tile(i)), std::vector<bool>{true}) << i;
         }
         expectFaceDownTilesGiveNothingAway();
     }

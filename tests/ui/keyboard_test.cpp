@@ -2,6 +2,7 @@
 // Tab to the OK button, and the focus mark in the gap around the tile.
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 
 #include "builtin_pictures.h"
@@ -27,6 +28,13 @@ protected:
     void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(window->focusWidget(), k, modifiers);
         QCoreApplication::processEvents();
+    }
+
+    // What the window last put on the screen, as against grab(), which paints
+    // it whole anew: only here does a repaint that missed some pixels show.
+    QImage onScreen() const {
+        QCoreApplication::processEvents();
+        return window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
     }
 
     void autoRepeat(Qt::Key k) {
@@ -67,6 +75,25 @@ TEST_F(KeyboardTest, ArrowsHomeAndEndMoveTheFocusWithinTheGridAndStopAtItsEdges)
     for (const auto& move : moves) {
         key(move.key);
         EXPECT_EQ(focusedTile(), move.focused) << QKeySequence(move.key).toString().toStdString();
+    }
+
+    // The keypad's arrows move it as the others do; with Ctrl or Shift held
+    // an arrow is not a move of the board's.
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int focused;
+    } modified[] = {
+        {Qt::Key_Right, Qt::KeypadModifier, 1},  {Qt::Key_Down, Qt::KeypadModifier, 7},
+        {Qt::Key_End, Qt::KeypadModifier, 11},   {Qt::Key_Home, Qt::KeypadModifier, 6},
+        {Qt::Key_Up, Qt::KeypadModifier, 0},     {Qt::Key_Right, Qt::ControlModifier, 0},
+        {Qt::Key_Down, Qt::ShiftModifier, 0},    {Qt::Key_End, Qt::ControlModifier, 0},
+        {Qt::Key_Down, Qt::ControlModifier | Qt::KeypadModifier, 0},
+    };
+    for (const auto& move : modified) {
+        key(move.key, move.modifiers);
+        EXPECT_EQ(focusedTile(), move.focused)
+            << QKeySequence(move.key | move.modifiers).toString().toStdString();
     }
 }
 
@@ -146,14 +173,17 @@ TEST_F(KeyboardTest, MarkAppearsWithTheFirstKeyInTheGapAndAMouseClickHidesIt) {
     ASSERT_TRUE(window->keys().markShown());
     const QImage marked = frame();
     expectMarkAround(1, start, marked);
+    EXPECT_EQ(onScreen(), marked);
 
-    // It moves with the focus and leaves nothing behind.
+    // It moves with the focus and leaves nothing behind, on the screen too.
     key(Qt::Key_Down);
     expectMarkAround(7, start, frame());
+    EXPECT_EQ(onScreen(), frame());
 
     clickAt(window->tile(20)->geometry().center());
     EXPECT_FALSE(window->keys().markShown());
     EXPECT_EQ(frame(), start);
+    EXPECT_EQ(onScreen(), start);
     EXPECT_EQ(focusedTile(), 20);
 
     // Space brings it back, on the clicked tile.

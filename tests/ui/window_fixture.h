@@ -25,13 +25,21 @@ inline std::vector<QPoint> differingPixels(const QImage& a, const QImage& b) {
 
 class WindowTest : public ::testing::Test {
 protected:
+    WindowTest() = default;
+    // A window that plays a real game: its pictures are read from `driveCRoot`
+    // and Load has run when it is shown.
+    explicit WindowTest(std::string driveCRoot) : driveCRoot_(std::move(driveCRoot)), load_(true) {}
+
     void SetUp() override {
         Form1Window::Options options;
-        options.driveCRoot = "/nonexistent/drive_c";
+        options.driveCRoot = driveCRoot_;
         options.reporter = [this](const std::string& text) { reports.push_back(text); };
         options.quit = [this](int status) { quitStatus = status; };
         window = std::make_unique<Form1Window>(std::move(options));
         window->resize(800, 600);
+        if (load_) {
+            ASSERT_TRUE(window->load());
+        }
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
@@ -47,6 +55,10 @@ protected:
     std::unique_ptr<Form1Window> window;
     std::vector<std::string> reports;
     std::optional<int> quitStatus;
+
+private:
+    std::string driveCRoot_ = "/nonexistent/drive_c";
+    bool load_ = false;
 };
 
 // Tile index -> number of Click signals it raised.

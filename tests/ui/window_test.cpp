@@ -29,7 +29,7 @@ std::vector<Place> designPlaces() {
 }
 
 TEST_F(WindowTest, EveryControlLiesWhereTheDesignPlacesIt) {
-    window->setObjectName("Form1");
+    EXPECT_EQ(window->objectName(), "Form1");
     for (const Place& place : designPlaces()) {
         SCOPED_TRACE(place.name.toStdString());
         auto* w = window->findChild<QWidget*>(place.name);
