@@ -23,8 +23,14 @@ enum class Timer {
     oras_m,  // the clock: counts the seconds of the game down
 };
 
-// The controls whose visibility the game sets: the two panels and their buttons.
-enum class Control { Picture2, Command2, Picture3, Command3 };
+// The controls whose visibility the game sets: the two panels, which take the
+// same place on the window, and their buttons.
+enum class Control {
+    Picture2,  // the win panel, shown when the last pair is found
+    Command2,  // its OK button, which ends the program
+    Picture3,  // the lose panel, shown when the clock has run down to 0
+    Command3,  // its OK button, which ends the program
+};
 
 class Runtime {
 public:
@@ -36,7 +42,8 @@ public:
     virtual void setTileEnabled(Int16 index, bool enabled) = 0;
     // On: the first Timer event comes one Interval later, then one every Interval.
     virtual void setTimerEnabled(Timer timer, bool enabled) = 0;
-    // Caption of Label1; reading returns the text last set.
+    // Caption of Label1, the clock: the seconds left as the game wrote them.
+    // Reading returns the text last set.
     virtual void setCaption(const std::string& text) = 0;
     virtual std::string caption() const = 0;
     // A button shows only inside a visible panel.
