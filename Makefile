@@ -4,6 +4,9 @@ ASAN     ?= build-asan
 JOBS     ?= $(shell nproc)
 CMAKE    ?= cmake
 BENCH    ?= build-bench
+# ON (CI sets it) makes a tool that a test suite needs a configure error when
+# it is missing, instead of a warning and a suite left out.
+PARVONA_REQUIRE_TEST_TOOLS ?= OFF
 
 .PHONY: all play build test test-sanitize bench fuzz clean pictures deb
 
@@ -19,13 +22,14 @@ play: build
 
 test:
 	@bash scripts/deps.sh build test
-	$(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	$(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPARVONA_REQUIRE_TEST_TOOLS=$(PARVONA_REQUIRE_TEST_TOOLS)
 	$(CMAKE) --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
 test-sanitize:
 	@bash scripts/deps.sh build test
-	$(CMAKE) -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DPARVONA_SANITIZE=ON -DPARVONA_BENCH=OFF
+	$(CMAKE) -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DPARVONA_SANITIZE=ON -DPARVONA_BENCH=OFF \
+		-DPARVONA_REQUIRE_TEST_TOOLS=$(PARVONA_REQUIRE_TEST_TOOLS)
 	$(CMAKE) --build $(ASAN) -j $(JOBS)
 	cd $(ASAN) && ctest --output-on-failure -j $(JOBS) --timeout 900 -LE slow
 
