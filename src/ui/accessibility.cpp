@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QLabel>
 #include <algorithm>
 #include <array>
@@ -19,22 +20,31 @@ namespace parvona::ui {
 namespace {
 
 // What the default picture folder shows in each face picture, by its file
-// name, so a replaced picture keeps its shipped name.
+// name, so a replaced picture keeps its shipped name; translated as spoken.
 struct FaceName {
     const char* file;
     const char* name;
 };
-constexpr std::array<FaceName, 12> kFaceNames{{{"a.gif", "star"},   {"b.gif", "heart"}, {"c.gif", "moon"},
-                                              {"d.gif", "sun"},     {"e.gif", "drop"},  {"f.gif", "leaf"},
-                                              {"8.gif", "bolt"},    {"9.gif", "key"},   {"10.gif", "crown"},
-                                              {"11.gif", "bell"},   {"12.gif", "fish"}, {"13.gif", "anchor"}}};
+constexpr std::array<FaceName, 12> kFaceNames{{{"a.gif", QT_TRANSLATE_NOOP("Face", "star")},
+                                              {"b.gif", QT_TRANSLATE_NOOP("Face", "heart")},
+                                              {"c.gif", QT_TRANSLATE_NOOP("Face", "moon")},
+                                              {"d.gif", QT_TRANSLATE_NOOP("Face", "sun")},
+                                              {"e.gif", QT_TRANSLATE_NOOP("Face", "drop")},
+                                              {"f.gif", QT_TRANSLATE_NOOP("Face", "leaf")},
+                                              {"8.gif", QT_TRANSLATE_NOOP("Face", "bolt")},
+                                              {"9.gif", QT_TRANSLATE_NOOP("Face", "key")},
+                                              {"10.gif", QT_TRANSLATE_NOOP("Face", "crown")},
+                                              {"11.gif", QT_TRANSLATE_NOOP("Face", "bell")},
+                                              {"12.gif", QT_TRANSLATE_NOOP("Face", "fish")},
+                                              {"13.gif", QT_TRANSLATE_NOOP("Face", "anchor")}}};
 
 QString faceOf(const TileShown& shown) {
     const std::string_view path = shown.picture;
     const std::string_view file = path.substr(path.find_last_of('\\') + 1);
     for (const FaceName& face : kFaceNames)
-        if (file == face.file) return QString::fromLatin1(face.name);
-    return QStringLiteral("face up");
+        if (file == face.file) return QCoreApplication::translate("Face", face.name);
+    //: A face-up tile whose picture is none of the shipped ones.
+    return QCoreApplication::translate("Face", "face up");
 }
 
 // A disabled face is either the first tile of a turn, waiting for its
@@ -50,21 +60,25 @@ bool matched(const QtRuntime& runtime, int index) {
     return false;
 }
 
-// Players count tiles from 1, row by row from the top left.
+// Players count tiles from 1, row by row from the top left. Each state is
+// one whole phrase, so that a translation can order its words.
 QString spokenTile(const QtRuntime& runtime, int index) {
-    QString text = QStringLiteral("Tile %1, ").arg(index + 1);
     const TileShown& shown = runtime.tileShown(index);
-    if (shown.faceDown) return text + QStringLiteral("face down");
-    text += faceOf(shown);
-    if (matched(runtime, index)) text += QStringLiteral(", matched");
-    return text;
+    const QString number = QString::number(index + 1);
+    //: %1 is the tile's number, 1 to 24.
+    if (shown.faceDown) return QCoreApplication::translate("Tile", "Tile %1, face down").arg(number);
+    if (matched(runtime, index))
+        //: %1 is the tile's number, %2 the name of its picture; the pair has been found.
+        return QCoreApplication::translate("Tile", "Tile %1, %2, matched").arg(number, faceOf(shown));
+    //: %1 is the tile's number, %2 the name of its picture.
+    return QCoreApplication::translate("Tile", "Tile %1, %2").arg(number, faceOf(shown));
 }
 
 QString spokenClock(const QString& caption) {
     bool number = false;
     const int seconds = caption.toInt(&number);
     if (!number) return caption;
-    return seconds == 1 ? QStringLiteral("1 second left") : QStringLiteral("%1 seconds left").arg(seconds);
+    return QCoreApplication::translate("Clock", "%n seconds left", nullptr, seconds);
 }
 
 }  // namespace
@@ -137,7 +151,8 @@ public:
             return spoken ? spoken->tileName(*tile()) : QString();
         }
         case QAccessible::Description:
-            return QStringLiteral("row %1, column %2")
+            //: A tile's place: rows 1 to 4 from the top, columns 1 to 6 from the left.
+            return QCoreApplication::translate("Tile", "row %1, column %2")
                 .arg(board::rowOf(tile()->index()) + 1)
                 .arg(board::columnOf(tile()->index()) + 1);
         default: return QString();
@@ -252,10 +267,13 @@ Accessibility::Accessibility(QWidget& window, const RuntimeControls& controls, c
     }();
     (void)installed;
 
-    controls.picture2->setAccessibleName(QStringLiteral("Congratulations! You found all the pairs."));
-    controls.picture3->setAccessibleName(QStringLiteral("Time is up. You lost the game."));
-    controls.command2->setAccessibleName(QStringLiteral("OK"));
-    controls.command3->setAccessibleName(QStringLiteral("OK"));
+    controls.picture2->setAccessibleName(
+        QCoreApplication::translate("Panel", "Congratulations! You found all the pairs."));
+    controls.picture3->setAccessibleName(QCoreApplication::translate("Panel", "Time is up. You lost the game."));
+    //: The panels' button, whose picture reads OK.
+    const QString ok = QCoreApplication::translate("Panel", "OK");
+    controls.command2->setAccessibleName(ok);
+    controls.command3->setAccessibleName(ok);
     // A label with an accessible name of its own announces none of its new
     // texts, so the announcer alone decides which seconds are heard. Its
     // interface below still reads the current text.

@@ -101,11 +101,18 @@ void Form1Window::build() {
     controls_.mal = addTimer("mal");
     controls_.orasM = addTimer("oras_m");
 
+    // The blanks push the address onto the second line; they stay out of the
+    // translated words, as does the address.
     addCreditLabel("Label4",
-                   QStringLiteral("Visit our web site:                              www.example.org"),
+                   //: The first line of a credit label, 177 pixels wide; the site's address
+                   //: follows on the second line.
+                   QCoreApplication::translate("Credits", "Visit our web site:") +
+                       QStringLiteral("                              www.example.org"),
                    QColor(62, 87, 189), kLabel4Place);
     addCreditLabel("Label3", QStringLiteral("parvona@example.org"), QColor(0, 128, 0), kLabel3Place);
-    addCreditLabel("Label2", QStringLiteral("Parvona, a memory game"), QColor(224, 224, 224),
+    addCreditLabel("Label2",
+                   //: A credit label, 177 pixels wide, on one line.
+                   QCoreApplication::translate("Credits", "Parvona, a memory game"), QColor(224, 224, 224),
                    kLabel2Place);
 
     // The clock comes between the second and the third row of tiles.

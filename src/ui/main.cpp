@@ -10,6 +10,7 @@
 #include "builtin_pictures.h"
 #include "form1_window.h"
 #include "start_up.h"
+#include "translations.h"
 #include "window_placement.h"
 
 int main(int argc, char* argv[]) {
@@ -25,6 +26,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationDisplayName(QStringLiteral("Parvona"));
     QApplication::setDesktopFileName(QStringLiteral("org.example.Parvona"));
     QApplication::setWindowIcon(parvona::ui::builtinIcon());
+    parvona::ui::installSessionTranslator();
 
     parvona::ui::Form1Window window;
     if (!window.load()) return window.dispatcher().status().value_or(1);

@@ -6,10 +6,12 @@
 #include <QByteArray>
 #include <QMessageLogContext>
 #include <QString>
+#include <QTranslator>
 
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -19,6 +21,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "translations.h"
 
 namespace parvona::ui {
 
@@ -116,9 +120,16 @@ void StartUp::displayOpened() {
     }
 }
 
-const char* StartUp::noDisplayLine() {
-    return "parvona: no display could be opened; the game needs a desktop session, or DISPLAY set to a running "
-           "X server";
+std::string StartUp::noDisplayLine() {
+    //: Written to stderr after "parvona: ". DISPLAY is the environment
+    //: variable's name and stays as it is.
+    static const char* const kLine = QT_TRANSLATE_NOOP(
+        "StartUp", "no display could be opened; the game needs a desktop session, or DISPLAY set to a running X server");
+    // There is no application object to install a translator on yet.
+    const std::unique_ptr<QTranslator> translator = builtinTranslator();
+    QString text = translator ? translator->translate("StartUp", kLine) : QString();
+    if (text.isEmpty()) text = QString::fromUtf8(kLine);
+    return "parvona: " + text.toStdString();
 }
 
 bool StartUp::fillStandardDescriptors() {

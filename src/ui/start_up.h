@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QtGlobal>
+#include <string>
 
 namespace parvona::ui {
 
@@ -25,8 +26,9 @@ public:
     // as they came, and messages go their usual way again.
     void displayOpened();
 
-    // The line written when no display can be opened.
-    static const char* noDisplayLine();
+    // The line written when no display can be opened, in the session's
+    // language.
+    static std::string noDisplayLine();
 
     // Each step on its own, for the tests.
     // Opens /dev/null onto any of descriptors 0, 1 and 2 that is closed, so

@@ -1,0 +1,130 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de" sourcelanguage="en">
+<context>
+    <name>Clock</name>
+    <message numerus="yes">
+        <source>%n seconds left</source>
+        <translation>
+            <numerusform>Noch %n Sekunde</numerusform>
+            <numerusform>Noch %n Sekunden</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>Credits</name>
+    <message>
+        <source>Visit our web site:</source>
+        <extracomment>The first line of a credit label, 177 pixels wide; the site's address follows on the second line.</extracomment>
+        <translation>Besuche unsere Website:</translation>
+    </message>
+    <message>
+        <source>Parvona, a memory game</source>
+        <extracomment>A credit label, 177 pixels wide, on one line.</extracomment>
+        <translation>Parvona, ein Merkspiel</translation>
+    </message>
+</context>
+<context>
+    <name>Face</name>
+    <message>
+        <source>star</source>
+        <translation>Stern</translation>
+    </message>
+    <message>
+        <source>heart</source>
+        <translation>Herz</translation>
+    </message>
+    <message>
+        <source>moon</source>
+        <translation>Mond</translation>
+    </message>
+    <message>
+        <source>sun</source>
+        <translation>Sonne</translation>
+    </message>
+    <message>
+        <source>drop</source>
+        <translation>Tropfen</translation>
+    </message>
+    <message>
+        <source>leaf</source>
+        <translation>Blatt</translation>
+    </message>
+    <message>
+        <source>bolt</source>
+        <translation>Blitz</translation>
+    </message>
+    <message>
+        <source>key</source>
+        <translation>Schlüssel</translation>
+    </message>
+    <message>
+        <source>crown</source>
+        <translation>Krone</translation>
+    </message>
+    <message>
+        <source>bell</source>
+        <translation>Glocke</translation>
+    </message>
+    <message>
+        <source>fish</source>
+        <translation>Fisch</translation>
+    </message>
+    <message>
+        <source>anchor</source>
+        <translation>Anker</translation>
+    </message>
+    <message>
+        <source>face up</source>
+        <extracomment>A face-up tile whose picture is none of the shipped ones.</extracomment>
+        <translation>aufgedeckt</translation>
+    </message>
+</context>
+<context>
+    <name>Panel</name>
+    <message>
+        <source>Congratulations! You found all the pairs.</source>
+        <translation>Glückwunsch! Du hast alle Paare gefunden.</translation>
+    </message>
+    <message>
+        <source>Time is up. You lost the game.</source>
+        <translation>Die Zeit ist um. Du hast das Spiel verloren.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <extracomment>The panels' button, whose picture reads OK.</extracomment>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>StartUp</name>
+    <message>
+        <source>no display could be opened; the game needs a desktop session, or DISPLAY set to a running X server</source>
+        <extracomment>Written to stderr after "parvona: ". DISPLAY is the environment variable's name and stays as it is.</extracomment>
+        <translation>es ließ sich kein Display öffnen; das Spiel braucht eine Desktop-Sitzung oder DISPLAY mit einem laufenden X-Server</translation>
+    </message>
+</context>
+<context>
+    <name>Tile</name>
+    <message>
+        <source>Tile %1, face down</source>
+        <extracomment>%1 is the tile's number, 1 to 24.</extracomment>
+        <translation>Karte %1, verdeckt</translation>
+    </message>
+    <message>
+        <source>Tile %1, %2, matched</source>
+        <extracomment>%1 is the tile's number, %2 the name of its picture; the pair has been found.</extracomment>
+        <translation>Karte %1, %2, gefunden</translation>
+    </message>
+    <message>
+        <source>Tile %1, %2</source>
+        <extracomment>%1 is the tile's number, %2 the name of its picture.</extracomment>
+        <translation>Karte %1, %2</translation>
+    </message>
+    <message>
+        <source>row %1, column %2</source>
+        <extracomment>A tile's place: rows 1 to 4 from the top, columns 1 to 6 from the left.</extracomment>
+        <translation>Reihe %1, Spalte %2</translation>
+    </message>
+</context>
+</TS>

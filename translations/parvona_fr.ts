@@ -1,0 +1,130 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr" sourcelanguage="en">
+<context>
+    <name>Clock</name>
+    <message numerus="yes">
+        <source>%n seconds left</source>
+        <translation>
+            <numerusform>Il reste %n seconde</numerusform>
+            <numerusform>Il reste %n secondes</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>Credits</name>
+    <message>
+        <source>Visit our web site:</source>
+        <extracomment>The first line of a credit label, 177 pixels wide; the site's address follows on the second line.</extracomment>
+        <translation>Visitez notre site web :</translation>
+    </message>
+    <message>
+        <source>Parvona, a memory game</source>
+        <extracomment>A credit label, 177 pixels wide, on one line.</extracomment>
+        <translation>Parvona, jeu de mémoire</translation>
+    </message>
+</context>
+<context>
+    <name>Face</name>
+    <message>
+        <source>star</source>
+        <translation>étoile</translation>
+    </message>
+    <message>
+        <source>heart</source>
+        <translation>cœur</translation>
+    </message>
+    <message>
+        <source>moon</source>
+        <translation>lune</translation>
+    </message>
+    <message>
+        <source>sun</source>
+        <translation>soleil</translation>
+    </message>
+    <message>
+        <source>drop</source>
+        <translation>goutte</translation>
+    </message>
+    <message>
+        <source>leaf</source>
+        <translation>feuille</translation>
+    </message>
+    <message>
+        <source>bolt</source>
+        <translation>éclair</translation>
+    </message>
+    <message>
+        <source>key</source>
+        <translation>clé</translation>
+    </message>
+    <message>
+        <source>crown</source>
+        <translation>couronne</translation>
+    </message>
+    <message>
+        <source>bell</source>
+        <translation>cloche</translation>
+    </message>
+    <message>
+        <source>fish</source>
+        <translation>poisson</translation>
+    </message>
+    <message>
+        <source>anchor</source>
+        <translation>ancre</translation>
+    </message>
+    <message>
+        <source>face up</source>
+        <extracomment>A face-up tile whose picture is none of the shipped ones.</extracomment>
+        <translation>face visible</translation>
+    </message>
+</context>
+<context>
+    <name>Panel</name>
+    <message>
+        <source>Congratulations! You found all the pairs.</source>
+        <translation>Bravo ! Vous avez trouvé toutes les paires.</translation>
+    </message>
+    <message>
+        <source>Time is up. You lost the game.</source>
+        <translation>Le temps est écoulé. Vous avez perdu la partie.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <extracomment>The panels' button, whose picture reads OK.</extracomment>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>StartUp</name>
+    <message>
+        <source>no display could be opened; the game needs a desktop session, or DISPLAY set to a running X server</source>
+        <extracomment>Written to stderr after "parvona: ". DISPLAY is the environment variable's name and stays as it is.</extracomment>
+        <translation>impossible d’ouvrir un affichage ; le jeu a besoin d’une session de bureau, ou de DISPLAY désignant un serveur X en marche</translation>
+    </message>
+</context>
+<context>
+    <name>Tile</name>
+    <message>
+        <source>Tile %1, face down</source>
+        <extracomment>%1 is the tile's number, 1 to 24.</extracomment>
+        <translation>Carte %1, face cachée</translation>
+    </message>
+    <message>
+        <source>Tile %1, %2, matched</source>
+        <extracomment>%1 is the tile's number, %2 the name of its picture; the pair has been found.</extracomment>
+        <translation>Carte %1, %2, trouvée</translation>
+    </message>
+    <message>
+        <source>Tile %1, %2</source>
+        <extracomment>%1 is the tile's number, %2 the name of its picture.</extracomment>
+        <translation>Carte %1, %2</translation>
+    </message>
+    <message>
+        <source>row %1, column %2</source>
+        <extracomment>A tile's place: rows 1 to 4 from the top, columns 1 to 6 from the left.</extracomment>
+        <translation>ligne %1, colonne %2</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,130 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="it" sourcelanguage="en">
+<context>
+    <name>Clock</name>
+    <message numerus="yes">
+        <source>%n seconds left</source>
+        <translation>
+            <numerusform>Manca %n secondo</numerusform>
+            <numerusform>Mancano %n secondi</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>Credits</name>
+    <message>
+        <source>Visit our web site:</source>
+        <extracomment>The first line of a credit label, 177 pixels wide; the site's address follows on the second line.</extracomment>
+        <translation>Visita il nostro sito:</translation>
+    </message>
+    <message>
+        <source>Parvona, a memory game</source>
+        <extracomment>A credit label, 177 pixels wide, on one line.</extracomment>
+        <translation>Parvona, gioco di memoria</translation>
+    </message>
+</context>
+<context>
+    <name>Face</name>
+    <message>
+        <source>star</source>
+        <translation>stella</translation>
+    </message>
+    <message>
+        <source>heart</source>
+        <translation>cuore</translation>
+    </message>
+    <message>
+        <source>moon</source>
+        <translation>luna</translation>
+    </message>
+    <message>
+        <source>sun</source>
+        <translation>sole</translation>
+    </message>
+    <message>
+        <source>drop</source>
+        <translation>goccia</translation>
+    </message>
+    <message>
+        <source>leaf</source>
+        <translation>foglia</translation>
+    </message>
+    <message>
+        <source>bolt</source>
+        <translation>fulmine</translation>
+    </message>
+    <message>
+        <source>key</source>
+        <translation>chiave</translation>
+    </message>
+    <message>
+        <source>crown</source>
+        <translation>corona</translation>
+    </message>
+    <message>
+        <source>bell</source>
+        <translation>campana</translation>
+    </message>
+    <message>
+        <source>fish</source>
+        <translation>pesce</translation>
+    </message>
+    <message>
+        <source>anchor</source>
+        <translation>àncora</translation>
+    </message>
+    <message>
+        <source>face up</source>
+        <extracomment>A face-up tile whose picture is none of the shipped ones.</extracomment>
+        <translation>scoperta</translation>
+    </message>
+</context>
+<context>
+    <name>Panel</name>
+    <message>
+        <source>Congratulations! You found all the pairs.</source>
+        <translation>Complimenti! Hai trovato tutte le coppie.</translation>
+    </message>
+    <message>
+        <source>Time is up. You lost the game.</source>
+        <translation>Tempo scaduto. Hai perso la partita.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <extracomment>The panels' button, whose picture reads OK.</extracomment>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>StartUp</name>
+    <message>
+        <source>no display could be opened; the game needs a desktop session, or DISPLAY set to a running X server</source>
+        <extracomment>Written to stderr after "parvona: ". DISPLAY is the environment variable's name and stays as it is.</extracomment>
+        <translation>impossibile aprire uno schermo; il gioco richiede una sessione desktop, o DISPLAY impostato su un server X in esecuzione</translation>
+    </message>
+</context>
+<context>
+    <name>Tile</name>
+    <message>
+        <source>Tile %1, face down</source>
+        <extracomment>%1 is the tile's number, 1 to 24.</extracomment>
+        <translation>Tessera %1, coperta</translation>
+    </message>
+    <message>
+        <source>Tile %1, %2, matched</source>
+        <extracomment>%1 is the tile's number, %2 the name of its picture; the pair has been found.</extracomment>
+        <translation>Tessera %1, %2, abbinata</translation>
+    </message>
+    <message>
+        <source>Tile %1, %2</source>
+        <extracomment>%1 is the tile's number, %2 the name of its picture.</extracomment>
+        <translation>Tessera %1, %2</translation>
+    </message>
+    <message>
+        <source>row %1, column %2</source>
+        <extracomment>A tile's place: rows 1 to 4 from the top, columns 1 to 6 from the left.</extracomment>
+        <translation>riga %1, colonna %2</translation>
+    </message>
+</context>
+</TS>

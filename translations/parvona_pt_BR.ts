@@ -1,0 +1,130 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="pt_BR" sourcelanguage="en">
+<context>
+    <name>Clock</name>
+    <message numerus="yes">
+        <source>%n seconds left</source>
+        <translation>
+            <numerusform>Falta %n segundo</numerusform>
+            <numerusform>Faltam %n segundos</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>Credits</name>
+    <message>
+        <source>Visit our web site:</source>
+        <extracomment>The first line of a credit label, 177 pixels wide; the site's address follows on the second line.</extracomment>
+        <translation>Visite nosso site:</translation>
+    </message>
+    <message>
+        <source>Parvona, a memory game</source>
+        <extracomment>A credit label, 177 pixels wide, on one line.</extracomment>
+        <translation>Parvona, jogo da memória</translation>
+    </message>
+</context>
+<context>
+    <name>Face</name>
+    <message>
+        <source>star</source>
+        <translation>estrela</translation>
+    </message>
+    <message>
+        <source>heart</source>
+        <translation>coração</translation>
+    </message>
+    <message>
+        <source>moon</source>
+        <translation>lua</translation>
+    </message>
+    <message>
+        <source>sun</source>
+        <translation>sol</translation>
+    </message>
+    <message>
+        <source>drop</source>
+        <translation>gota</translation>
+    </message>
+    <message>
+        <source>leaf</source>
+        <translation>folha</translation>
+    </message>
+    <message>
+        <source>bolt</source>
+        <translation>raio</translation>
+    </message>
+    <message>
+        <source>key</source>
+        <translation>chave</translation>
+    </message>
+    <message>
+        <source>crown</source>
+        <translation>coroa</translation>
+    </message>
+    <message>
+        <source>bell</source>
+        <translation>sino</translation>
+    </message>
+    <message>
+        <source>fish</source>
+        <translation>peixe</translation>
+    </message>
+    <message>
+        <source>anchor</source>
+        <translation>âncora</translation>
+    </message>
+    <message>
+        <source>face up</source>
+        <extracomment>A face-up tile whose picture is none of the shipped ones.</extracomment>
+        <translation>virada para cima</translation>
+    </message>
+</context>
+<context>
+    <name>Panel</name>
+    <message>
+        <source>Congratulations! You found all the pairs.</source>
+        <translation>Parabéns! Você encontrou todos os pares.</translation>
+    </message>
+    <message>
+        <source>Time is up. You lost the game.</source>
+        <translation>O tempo acabou. Você perdeu a partida.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <extracomment>The panels' button, whose picture reads OK.</extracomment>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>StartUp</name>
+    <message>
+        <source>no display could be opened; the game needs a desktop session, or DISPLAY set to a running X server</source>
+        <extracomment>Written to stderr after "parvona: ". DISPLAY is the environment variable's name and stays as it is.</extracomment>
+        <translation>não foi possível abrir uma tela; o jogo precisa de uma sessão gráfica, ou de DISPLAY apontando para um servidor X em execução</translation>
+    </message>
+</context>
+<context>
+    <name>Tile</name>
+    <message>
+        <source>Tile %1, face down</source>
+        <extracomment>%1 is the tile's number, 1 to 24.</extracomment>
+        <translation>Peça %1, virada para baixo</translation>
+    </message>
+    <message>
+        <source>Tile %1, %2, matched</source>
+        <extracomment>%1 is the tile's number, %2 the name of its picture; the pair has been found.</extracomment>
+        <translation>Peça %1, %2, encontrada</translation>
+    </message>
+    <message>
+        <source>Tile %1, %2</source>
+        <extracomment>%1 is the tile's number, %2 the name of its picture.</extracomment>
+        <translation>Peça %1, %2</translation>
+    </message>
+    <message>
+        <source>row %1, column %2</source>
+        <extracomment>A tile's place: rows 1 to 4 from the top, columns 1 to 6 from the left.</extracomment>
+        <translation>linha %1, coluna %2</translation>
+    </message>
+</context>
+</TS>
