@@ -15,7 +15,7 @@
     <name>Credits</name>
     <message>
         <source>Visit our web site:</source>
-        <extracomment>The first line of a credit label, 177 pixels wide; the site's address follows on the second line.</extracomment>
+        <extracomment>The first line of a credit label, 177 pixels wide; the site&apos;s address follows on the second line.</extracomment>
         <translation>Besuche unsere Website:</translation>
     </message>
     <message>
@@ -92,7 +92,7 @@
     </message>
     <message>
         <source>OK</source>
-        <extracomment>The panels' button, whose picture reads OK.</extracomment>
+        <extracomment>The panels&apos; button, whose picture reads OK.</extracomment>
         <translation>OK</translation>
     </message>
 </context>
@@ -100,30 +100,30 @@
     <name>StartUp</name>
     <message>
         <source>no display could be opened; the game needs a desktop session, or DISPLAY set to a running X server</source>
-        <extracomment>Written to stderr after "parvona: ". DISPLAY is the environment variable's name and stays as it is.</extracomment>
-        <translation>es ließ sich kein Display öffnen; das Spiel braucht eine Desktop-Sitzung oder DISPLAY mit einem laufenden X-Server</translation>
+        <extracomment>Written to stderr after &quot;parvona: &quot;. DISPLAY is the environment variable&apos;s name and stays as it is.</extracomment>
+        <translation>es ließ sich kein Display öffnen; das Spiel braucht eine Desktop-Sitzung oder ein DISPLAY, das auf einen laufenden X-Server zeigt</translation>
     </message>
 </context>
 <context>
     <name>Tile</name>
     <message>
         <source>Tile %1, face down</source>
-        <extracomment>%1 is the tile's number, 1 to 24.</extracomment>
+        <extracomment>%1 is the tile&apos;s number, 1 to 24.</extracomment>
         <translation>Karte %1, verdeckt</translation>
     </message>
     <message>
         <source>Tile %1, %2, matched</source>
-        <extracomment>%1 is the tile's number, %2 the name of its picture; the pair has been found.</extracomment>
+        <extracomment>%1 is the tile&apos;s number, %2 the name of its picture; the pair has been found.</extracomment>
         <translation>Karte %1, %2, gefunden</translation>
     </message>
     <message>
         <source>Tile %1, %2</source>
-        <extracomment>%1 is the tile's number, %2 the name of its picture.</extracomment>
+        <extracomment>%1 is the tile&apos;s number, %2 the name of its picture.</extracomment>
         <translation>Karte %1, %2</translation>
     </message>
     <message>
         <source>row %1, column %2</source>
-        <extracomment>A tile's place: rows 1 to 4 from the top, columns 1 to 6 from the left.</extracomment>
+        <extracomment>A tile&apos;s place: rows 1 to 4 from the top, columns 1 to 6 from the left.</extracomment>
         <translation>Reihe %1, Spalte %2</translation>
     </message>
 </context>

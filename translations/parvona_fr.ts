@@ -15,8 +15,8 @@
     <name>Credits</name>
     <message>
         <source>Visit our web site:</source>
-        <extracomment>The first line of a credit label, 177 pixels wide; the site's address follows on the second line.</extracomment>
-        <translation>Visitez notre site web :</translation>
+        <extracomment>The first line of a credit label, 177 pixels wide; the site&apos;s address follows on the second line.</extracomment>
+        <translation>Visitez notre site web&#xa0;:</translation>
     </message>
     <message>
         <source>Parvona, a memory game</source>
@@ -84,7 +84,7 @@
     <name>Panel</name>
     <message>
         <source>Congratulations! You found all the pairs.</source>
-        <translation>Bravo ! Vous avez trouvé toutes les paires.</translation>
+        <translation>Bravo&#xa0;! Vous avez trouvé toutes les paires.</translation>
     </message>
     <message>
         <source>Time is up. You lost the game.</source>
@@ -92,7 +92,7 @@
     </message>
     <message>
         <source>OK</source>
-        <extracomment>The panels' button, whose picture reads OK.</extracomment>
+        <extracomment>The panels&apos; button, whose picture reads OK.</extracomment>
         <translation>OK</translation>
     </message>
 </context>
@@ -100,30 +100,30 @@
     <name>StartUp</name>
     <message>
         <source>no display could be opened; the game needs a desktop session, or DISPLAY set to a running X server</source>
-        <extracomment>Written to stderr after "parvona: ". DISPLAY is the environment variable's name and stays as it is.</extracomment>
-        <translation>impossible d’ouvrir un affichage ; le jeu a besoin d’une session de bureau, ou de DISPLAY désignant un serveur X en marche</translation>
+        <extracomment>Written to stderr after &quot;parvona: &quot;. DISPLAY is the environment variable&apos;s name and stays as it is.</extracomment>
+        <translation>impossible d’ouvrir un affichage&#xa0;; le jeu a besoin d’une session de bureau, ou de DISPLAY désignant un serveur X en marche</translation>
     </message>
 </context>
 <context>
     <name>Tile</name>
     <message>
         <source>Tile %1, face down</source>
-        <extracomment>%1 is the tile's number, 1 to 24.</extracomment>
+        <extracomment>%1 is the tile&apos;s number, 1 to 24.</extracomment>
         <translation>Carte %1, face cachée</translation>
     </message>
     <message>
         <source>Tile %1, %2, matched</source>
-        <extracomment>%1 is the tile's number, %2 the name of its picture; the pair has been found.</extracomment>
+        <extracomment>%1 is the tile&apos;s number, %2 the name of its picture; the pair has been found.</extracomment>
         <translation>Carte %1, %2, trouvée</translation>
     </message>
     <message>
         <source>Tile %1, %2</source>
-        <extracomment>%1 is the tile's number, %2 the name of its picture.</extracomment>
+        <extracomment>%1 is the tile&apos;s number, %2 the name of its picture.</extracomment>
         <translation>Carte %1, %2</translation>
     </message>
     <message>
         <source>row %1, column %2</source>
-        <extracomment>A tile's place: rows 1 to 4 from the top, columns 1 to 6 from the left.</extracomment>
+        <extracomment>A tile&apos;s place: rows 1 to 4 from the top, columns 1 to 6 from the left.</extracomment>
         <translation>ligne %1, colonne %2</translation>
     </message>
 </context>

@@ -1,0 +1,223 @@
+// The window in each language it is translated into, as a screen reader and
+// a sighted player meet it: the tiles in every state, the clock with its
+// plural forms, the panels and the credit labels, each from the built-in
+// translation; and English for a language the game does not have.
+#include <QAccessible>
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QTest>
+#include <QWindow>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "form1_window.h"
+#include "translations.h"
+
+// So that failures print texts rather than bytes.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace parvona::ui {
+namespace {
+
+struct Language {
+    const char* code;
+    // Tile 8 (row 2, column 2) face down, and its place.
+    const char* tile8FaceDown;
+    const char* tile8Place;
+    // %1 the tile's number, %2 its picture.
+    const char* faceUp;
+    const char* matched;
+    const char* clock80;
+    const char* clock1;
+    const char* won;
+    const char* lost;
+    // The twelve pictures by face id: star, heart, moon, sun, drop, leaf,
+    // bolt, key, crown, bell, fish, anchor.
+    std::vector<const char*> faces;
+};
+
+void PrintTo(const Language& l, std::ostream* os) { *os << l.code; }
+
+const Language kEnglish{"en", "Tile 8, face down", "row 2, column 2", "Tile %1, %2", "Tile %1, %2, matched",
+                        "80 seconds left", "1 second left", "Congratulations! You found all the pairs.",
+                        "Time is up. You lost the game.",
+                        {"star", "heart", "moon", "sun", "drop", "leaf", "bolt", "key", "crown", "bell", "fish",
+                         "anchor"}};
+
+const std::vector<Language> kLanguages{
+    {"de", "Karte 8, verdeckt", "Reihe 2, Spalte 2", "Karte %1, %2", "Karte %1, %2, gefunden", "Noch 80 Sekunden",
+     "Noch 1 Sekunde", "Glückwunsch! Du hast alle Paare gefunden.", "Die Zeit ist um. Du hast das Spiel verloren.",
+     {"Stern", "Herz", "Mond", "Sonne", "Tropfen", "Blatt", "Blitz", "Schlüssel", "Krone", "Glocke", "Fisch",
+      "Anker"}},
+    {"fr", "Carte 8, face cachée", "ligne 2, colonne 2", "Carte %1, %2", "Carte %1, %2, trouvée",
+     "Il reste 80 secondes", "Il reste 1 seconde", "Bravo\u00a0! Vous avez trouvé toutes les paires.",
+     "Le temps est écoulé. Vous avez perdu la partie.",
+     {"étoile", "cœur", "lune", "soleil", "goutte", "feuille", "éclair", "clé", "couronne", "cloche", "poisson",
+      "ancre"}},
+    {"es", "Ficha 8, boca abajo", "fila 2, columna 2", "Ficha %1, %2", "Ficha %1, %2, emparejada",
+     "Quedan 80 segundos", "Queda 1 segundo", "¡Enhorabuena! Has encontrado todas las parejas.",
+     "Se acabó el tiempo. Has perdido la partida.",
+     {"estrella", "corazón", "luna", "sol", "gota", "hoja", "rayo", "llave", "corona", "campana", "pez", "ancla"}},
+    {"it", "Tessera 8, coperta", "riga 2, colonna 2", "Tessera %1, %2", "Tessera %1, %2, abbinata",
+     "Mancano 80 secondi", "Manca 1 secondo", "Complimenti! Hai trovato tutte le coppie.",
+     "Tempo scaduto. Hai perso la partita.",
+     {"stella", "cuore", "luna", "sole", "goccia", "foglia", "fulmine", "chiave", "corona", "campana", "pesce",
+      "àncora"}},
+    {"pt_BR", "Peça 8, virada para baixo", "linha 2, coluna 2", "Peça %1, %2", "Peça %1, %2, encontrada",
+     "Faltam 80 segundos", "Falta 1 segundo", "Parabéns! Você encontrou todos os pares.",
+     "O tempo acabou. Você perdeu a partida.",
+     {"estrela", "coração", "lua", "sol", "gota", "folha", "raio", "chave", "coroa", "sino", "peixe", "âncora"}},
+};
+
+QString nameOf(QObject* object) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);
+    return iface ? iface->text(QAccessible::Name) : QString();
+}
+
+// The window built and loaded with a language's translation installed, as
+// the program installs it before building the window.
+class TranslatedWindow {
+public:
+    explicit TranslatedWindow(const QLocale& locale) : translator(builtinTranslator(locale)) {
+        if (translator) QCoreApplication::installTranslator(translator.get());
+        Form1Window::Options options;
+        options.driveCRoot = PARVONA_TEST_DRIVE_C;
+        options.reporter = [this](const std::string& text) { reports.push_back(text); };
+        options.quit = [](int) {};
+        window = std::make_unique<Form1Window>(std::move(options));
+        window->resize(800, 600);
+    }
+    ~TranslatedWindow() {
+        window.reset();
+        if (translator) QCoreApplication::removeTranslator(translator.get());
+    }
+
+    int faceId(int index) const {
+        const game::State& state = window->game().state();
+        return game::Form1::kCards.at(std::size_t(state.deck(Int16(index)).toInt16().value())).face;
+    }
+    void click(int index) {
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          window->tile(index)->geometry().center());
+        QCoreApplication::processEvents();
+    }
+    QString nameOfTile(int index) const { return nameOf(window->tile(index)); }
+
+    std::unique_ptr<QTranslator> translator;
+    std::unique_ptr<Form1Window> window;
+    std::vector<std::string> reports;
+};
+
+// Everything a player hears or reads of the window in `language`.
+void expectSpokenIn(const Language& language, TranslatedWindow& t) {
+    Form1Window& window = *t.window;
+    ASSERT_TRUE(window.load());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    EXPECT_EQ(nameOf(window.tile(7)), QString::fromUtf8(language.tile8FaceDown));
+    QAccessibleInterface* tile8 = QAccessible::queryAccessibleInterface(window.tile(7));
+    ASSERT_NE(tile8, nullptr);
+    EXPECT_EQ(tile8->text(QAccessible::Description), QString::fromUtf8(language.tile8Place));
+
+    // A pair found, then one tile of another picture turned up.
+    std::map<int, std::vector<int>> byFace;
+    for (int i = 0; i < Form1Window::kTiles; ++i) byFace[t.faceId(i)].push_back(i);
+    const std::vector<int>& pair = byFace.begin()->second;
+    const int other = std::next(byFace.begin())->second.front();
+    auto face = [&](int index) { return QString::fromUtf8(language.faces.at(std::size_t(t.faceId(index)))); };
+    t.click(pair.at(0));
+    t.click(pair.at(1));
+    for (int i : pair)
+        EXPECT_EQ(t.nameOfTile(i), QString::fromUtf8(language.matched).arg(QString::number(i + 1), face(i)));
+    t.click(other);
+    EXPECT_EQ(t.nameOfTile(other), QString::fromUtf8(language.faceUp).arg(QString::number(other + 1), face(other)));
+
+    // Every picture's name, not only the two this deal put first.
+    for (std::size_t id = 0; id < language.faces.size(); ++id)
+        EXPECT_EQ(QCoreApplication::translate("Face", kEnglish.faces.at(id)), QString::fromUtf8(language.faces.at(id)));
+
+    EXPECT_EQ(nameOf(window.label1()), QString::fromUtf8(language.clock80));
+    window.label1()->setText(QStringLiteral("1"));
+    EXPECT_EQ(nameOf(window.label1()), QString::fromUtf8(language.clock1));
+
+    EXPECT_EQ(nameOf(window.control(Control::Picture2)), QString::fromUtf8(language.won));
+    EXPECT_EQ(nameOf(window.control(Control::Picture3)), QString::fromUtf8(language.lost));
+    EXPECT_EQ(nameOf(window.control(Control::Command2)), QStringLiteral("OK"));
+    EXPECT_EQ(nameOf(window.control(Control::Command3)), QStringLiteral("OK"));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Parvona"));
+    EXPECT_TRUE(t.reports.empty()) << t.reports.front();
+}
+
+QLabel* creditLabel(Form1Window& window, const char* name) {
+    return window.findChild<QLabel*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+}
+
+// Lines that a label's text takes at the label's width.
+int linesOf(const QLabel& label) {
+    const QFontMetrics metrics(label.font());
+    const QRect bounds = metrics.boundingRect(QRect(0, 0, label.width(), 1000),
+                                              Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, label.text());
+    return bounds.height() / metrics.lineSpacing();
+}
+
+class Translated : public ::testing::TestWithParam<Language> {};
+
+TEST_P(Translated, TilesClockAndPanelsAreSpokenInTheLanguage) {
+    const Language& language = GetParam();
+    TranslatedWindow t{QLocale(QString::fromLatin1(language.code))};
+    ASSERT_NE(t.translator, nullptr);
+    EXPECT_EQ(t.translator->language(), QString::fromLatin1(language.code));
+    // The table itself is checked: none of its texts is the English one.
+    EXPECT_STRNE(language.tile8FaceDown, kEnglish.tile8FaceDown);
+    EXPECT_STRNE(language.clock1, kEnglish.clock1);
+    EXPECT_STRNE(language.won, kEnglish.won);
+    EXPECT_STRNE(language.matched, kEnglish.matched);
+    expectSpokenIn(language, t);
+}
+
+// The credit labels keep their designed sizes: the tagline on its one line,
+// the invitation on the first line with the address alone on the second.
+TEST_P(Translated, CreditLabelsAreTranslatedAndFitTheirLabels) {
+    const Language& language = GetParam();
+    TranslatedWindow english{QLocale(QLocale::English)};
+    const QString englishTagline = creditLabel(*english.window, "Label2")->text();
+    const QString englishInvitation = creditLabel(*english.window, "Label4")->text();
+    english.window.reset();
+
+    TranslatedWindow t{QLocale(QString::fromLatin1(language.code))};
+    QLabel* tagline = creditLabel(*t.window, "Label2");
+    QLabel* invitation = creditLabel(*t.window, "Label4");
+    ASSERT_NE(tagline, nullptr);
+    ASSERT_NE(invitation, nullptr);
+    EXPECT_NE(tagline->text(), englishTagline);
+    EXPECT_NE(invitation->text(), englishInvitation);
+    EXPECT_TRUE(tagline->text().startsWith(QLatin1String("Parvona, "))) << tagline->text().toStdString();
+    EXPECT_TRUE(invitation->text().endsWith(QLatin1String(" www.example.org"))) << invitation->text().toStdString();
+    EXPECT_EQ(creditLabel(*t.window, "Label3")->text(), QStringLiteral("parvona@example.org"));
+
+    EXPECT_EQ(linesOf(*tagline), 1) << tagline->text().toStdString();
+    EXPECT_EQ(linesOf(*invitation), 2) << invitation->text().toStdString();
+    const QString firstLine = invitation->text().section(QLatin1Char(' '), 0, -2).trimmed();
+    EXPECT_LE(QFontMetrics(invitation->font()).horizontalAdvance(firstLine), invitation->width())
+        << firstLine.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, Translated, ::testing::ValuesIn(kLanguages),
+                         [](const ::testing::TestParamInfo<Language>& param) {
+                             std::string name = param.param.code;
+                             std::erase(name, '_');
+                             return name;
+                         });
+
+TEST(Untranslated, AnUnknownLanguageIsSpokenInEnglish) {
+    TranslatedWindow t{QLocale(QLocale::Japanese, QLocale::Japan)};
+    ASSERT_NE(t.translator, nullptr);
+    EXPECT_EQ(t.translator->language(), QStringLiteral("en"));
+    expectSpokenIn(kEnglish, t);
+}
+
+}  // namespace
+}  // namespace parvona::ui
