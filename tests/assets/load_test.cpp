@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -214,17 +217,62 @@ TEST_F(PictureFolder, FifoIsRefusedAtOnceWithoutWaitingForAWriter) {
     EXPECT_EQ(load.get(), ErrorNumber::PathFileAccessError);
 }
 
+// What `body` returns, run by a user to whom file permissions apply: this
+// process, or, for root, who reads every file, a child process that has
+// become the user nobody.
+std::string runUnprivileged(const std::function<std::string()>& body) {
+    if (::geteuid() != 0) return body();
+    const passwd* const user = ::getpwnam("nobody");
+    const group* const grp = ::getgrnam("nogroup");
+    if (user == nullptr || grp == nullptr) return "no user nobody or no group nogroup";
+    const uid_t uid = user->pw_uid;
+    const gid_t gid = grp->gr_gid;
+    int fds[2];
+    if (::pipe(fds) != 0) return "pipe failed";
+    const pid_t child = ::fork();
+    if (child < 0) return "fork failed";
+    if (child == 0) {
+        ::close(fds[0]);
+        const std::string said = ::setgroups(0, nullptr) == 0 && ::setresgid(gid, gid, gid) == 0 &&
+                                         ::setresuid(uid, uid, uid) == 0
+                                     ? body()
+                                     : std::string("cannot become nobody");
+        const ssize_t ignored = ::write(fds[1], said.data(), said.size());
+        (void)ignored;
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::string said;
+    char buf[256];
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) said.append(buf, static_cast<std::size_t>(n));
+    ::close(fds[0]);
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        said += " (the child did not end cleanly)";
+    return said;
+}
+
+// "loaded", or the error's number and the file it names.
+std::string loadOutcome(const std::string& host) {
+    try {
+        loadPictureFile(kGamePath, host);
+        return "loaded";
+    } catch (const RuntimeError& e) {
+        return "error " + std::to_string(static_cast<int>(e.number())) + " at " + e.hostPath();
+    }
+}
+
 TEST_F(PictureFolder, UnreadableFileIsAnAccessError) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
     writeFile(path("a.gif"), solid(4, 4, 1));
     fs::permissions(path("a.gif"), fs::perms::none);
-    try {
-        loadPictureFile(kGamePath, path("a.gif"));
-        FAIL() << "loaded";
-    } catch (const RuntimeError& e) {
-        EXPECT_EQ(e.number(), ErrorNumber::PathFileAccessError);
-        EXPECT_EQ(e.hostPath(), path("a.gif"));
-    }
+    // A readable file beside it shows that the folder is within the user's reach,
+    // so that the refusal is the file's own.
+    writeFile(path("b.gif"), solid(4, 4, 1));
+    fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    const std::string outcome =
+        runUnprivileged([&] { return loadOutcome(path("b.gif")) + "; " + loadOutcome(path("a.gif")); });
+    EXPECT_EQ(outcome, "loaded; error " + std::to_string(static_cast<int>(ErrorNumber::PathFileAccessError)) +
+                           " at " + path("a.gif"));
 }
 
 TEST_F(PictureFolder, GoodFileReplacedByABadOneFailsOnlyAtTheNextLoad) {

@@ -125,7 +125,7 @@ struct BadFile {
     const char* name;
     int file;  // index into kPictureFiles, or kChosenDuringGame
     Maker make;
-    bool unreadableToOthers = false;  // means nothing to root
+    bool unreadableToOthers = false;  // means nothing to root: played as nobody
     const char* report = nullptr;     // what the report must say, beyond naming the file
 };
 
@@ -281,7 +281,7 @@ protected:
 
 TEST_P(BadPictureFile, EndsTheGameAtItsFirstUseNamingIt) {
     const BadFile& c = GetParam();
-    if (c.unreadableToOthers && geteuid() == 0) GTEST_SKIP() << "running as root, who reads any file";
+    if (c.unreadableToOthers) game().playUnprivileged();
     if (c.file != kChosenDuringGame) {
         fs::remove(game().picturePath(c.file));
         c.make(game().picturePath(c.file));

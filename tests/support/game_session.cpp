@@ -6,6 +6,8 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <grp.h>
+#include <pwd.h>
 #include <stdexcept>
 #include <sys/file.h>
 #include <unistd.h>
@@ -141,6 +143,34 @@ GameSession::~GameSession() {
     server_.reset();
     std::error_code ignored;
     fs::remove_all(scratch_, ignored);
+    if (!movedFrom_.empty()) fs::remove_all(movedFrom_, ignored);
+}
+
+void GameSession::playUnprivileged() {
+    if (geteuid() != 0) return;
+    const passwd* const user = getpwnam("nobody");
+    const group* const grp = getgrnam("nogroup");
+    if (user == nullptr || grp == nullptr) throw std::runtime_error("no user nobody or no group nogroup");
+    std::string moved = "/tmp/parvona-unprivileged-XXXXXX";
+    if (mkdtemp(moved.data()) == nullptr) throw std::runtime_error("mkdtemp " + moved);
+    fs::permissions(moved, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec,
+                    fs::perm_options::replace);
+    // Copied, not renamed: /tmp is often a file system of its own.
+    const auto copy = fs::copy_options::recursive | fs::copy_options::copy_symlinks;
+    fs::copy(scratch_, moved, copy);
+    if (prefix_.rfind(scratch_ + "/", 0) == 0) {
+        prefix_ = moved + prefix_.substr(scratch_.size());
+    } else {
+        // An installed tree elsewhere (PARVONA_E2E_PREFIX) may be out of reach too.
+        fs::copy(prefix_, moved + "/installed", copy);
+        prefix_ = moved + "/installed";
+    }
+    movedFrom_ = scratch_;
+    scratch_ = moved;
+    for (const char* own : {"/home", "/run"})
+        if (chown((scratch_ + own).c_str(), user->pw_uid, grp->gr_gid) != 0)
+            throw std::runtime_error("chown " + scratch_ + own);
+    launcher_ = {"/usr/bin/setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", "--"};
 }
 
 std::string GameSession::buildDir() {

@@ -90,6 +90,14 @@ public:
     // Runs the program through another one (for instance `strace -D ...`),
     // which must leave the program its own process id. Set before start().
     void setLauncher(std::vector<std::string> argvPrefix) { launcher_ = std::move(argvPrefix); }
+    // For a test run by root, who reads every file: plays as the user nobody
+    // (setpriv), from a copy of the whole scratch folder (and of the installed
+    // tree, when that lies elsewhere) in a new folder under /tmp that nobody
+    // can reach whatever the build folder's parents allow, with a home and a
+    // runtime folder of nobody's own. Does nothing for any
+    // other user. Call after install(), before start() and before changing
+    // the pictures.
+    void playUnprivileged();
 
     // Starts the display and the program, finds the window and waits until the
     // board is drawn. Throws std::runtime_error when any of it fails.
@@ -131,6 +139,7 @@ private:
     std::unique_ptr<XClient> client_;
     std::unique_ptr<Process> program_;
     std::vector<std::string> launcher_;
+    std::string movedFrom_;   // the scratch folder in the build, once moved
     WindowId window_ = 0;
     Clock::time_point windowSeen_;
     Point origin_;
