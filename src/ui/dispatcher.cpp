@@ -1,10 +1,10 @@
 // Running the game's handlers, and the run-time error report.
 #include "dispatcher.h"
 
-#include <cstdio>
 #include <new>
 
 #include "basic.h"
+#include "standard_error.h"
 
 namespace parvona::ui {
 
@@ -54,8 +54,9 @@ void Dispatcher::fail(const std::string& text) noexcept {
         if (stopTimers_) stopTimers_();
     } catch (...) {
     }
-    std::fprintf(stderr, "parvona: %s\n", text.c_str());
-    std::fflush(stderr);
+    // Never waits on stderr: with a reader that has stalled, the box must
+    // still come.
+    writeStandardError("parvona: " + text + "\n");
     try {
         if (reporter_) reporter_(text);
     } catch (...) {

@@ -13,9 +13,21 @@
 #include "translations.h"
 #include "window_placement.h"
 
-int main(int argc, char* argv[]) {
+namespace {
+
+// The game reads no command line, and neither does the toolkit: its own
+// options (-display, -platform, -style and the others) would open another
+// display, pick a platform or change the look. The toolkit keeps a reference
+// to the count and the array for the application's whole life.
+int toolkitArgc = 1;
+char programName[] = "parvona";
+char* toolkitArgv[] = {programName, nullptr};
+
+}  // namespace
+
+int main() {
     parvona::ui::StartUp start;
-    QApplication app(argc, argv);
+    QApplication app(toolkitArgc, toolkitArgv);
     start.displayOpened();
     // Fontconfig reads its configuration and font list on a worker while the
     // window is built; the font database is thread-safe, and the labels'

@@ -3,6 +3,8 @@
 // outside any desktop session, with no display at all.
 #include "start_up.h"
 
+#include <QGuiApplication>
+
 #include <QByteArray>
 #include <QMessageLogContext>
 #include <QString>
@@ -22,6 +24,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "standard_error.h"
 #include "translations.h"
 
 namespace parvona::ui {
@@ -37,16 +40,6 @@ struct Held {
 
 std::mutex heldLock;
 std::optional<std::vector<Held>> held;
-
-void writeAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;  // nobody reads it: the status still tells
-        done += static_cast<std::size_t>(n);
-    }
-}
 
 bool set(const char* name) {
     const char* value = std::getenv(name);
@@ -70,7 +63,7 @@ bool set(const char* name) {
     }
     out += StartUp::noDisplayLine();
     out += '\n';
-    writeAll(STDERR_FILENO, out);
+    writeStandardError(out);
     std::_Exit(StartUp::kNoDisplayStatus);
 }
 
@@ -99,15 +92,22 @@ StartUp::StartUp() {
         held.emplace();
     }
     holding_ = true;
-    previous_ = qInstallMessageHandler(holdMessage);
+    qInstallMessageHandler(holdMessage);
 }
 
 StartUp::~StartUp() { displayOpened(); }
 
 void StartUp::displayOpened() {
     if (!holding_) return;
+    // A platform that opened without a screen (linuxfb without a frame
+    // buffer) would abort at the first window.
+    if (QGuiApplication::instance() != nullptr && QGuiApplication::primaryScreen() == nullptr) {
+        const std::lock_guard<std::mutex> lock(heldLock);
+        noDisplay();
+    }
     holding_ = false;
-    qInstallMessageHandler(previous_);
+    // From here on too, the toolkit's messages never wait for stderr.
+    qInstallMessageHandler(writeToolkitMessage);
     std::vector<Held> messages;
     {
         const std::lock_guard<std::mutex> lock(heldLock);

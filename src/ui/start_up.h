@@ -22,8 +22,10 @@ public:
     StartUp(const StartUp&) = delete;
     StartUp& operator=(const StartUp&) = delete;
 
-    // The application object is built: the held-back messages are written
-    // as they came, and messages go their usual way again.
+    // The application object is built. Without a screen to show the window
+    // on, the program ends as when no display can be opened; otherwise the
+    // held-back messages are written as they came, and later ones as they
+    // come, each without waiting on stderr (writeToolkitMessage).
     void displayOpened();
 
     // The line written when no display can be opened, in the session's
@@ -39,7 +41,6 @@ public:
     static void keepFromAutolaunchingASessionBus();
 
 private:
-    QtMessageHandler previous_ = nullptr;
     bool holding_ = false;
 };
 

@@ -96,8 +96,14 @@ bool maximisingWindowManager(xcb_connection_t* c, xcb_window_t window) {
 
 std::optional<bool> windowManagerMaximises([[maybe_unused]] QWidget& window) {
 #if QT_CONFIG(xcb)
-    if (const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
-        return maximisingWindowManager(x11->connection(), static_cast<xcb_window_t>(window.winId()));
+    // Other platforms offer the X11 interface too: offscreen's, for one, has
+    // no connection behind it. Only the xcb platform's own live connection
+    // can be asked.
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return std::nullopt;
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* const c = x11 != nullptr ? x11->connection() : nullptr;
+    if (c == nullptr || xcb_connection_has_error(c) != 0) return std::nullopt;
+    return maximisingWindowManager(c, static_cast<xcb_window_t>(window.winId()));
 #endif
     return std::nullopt;
 }
