@@ -240,6 +240,7 @@ void GameSession::start(WindowManager manager) {
     if (std::getenv("ASAN_OPTIONS") == nullptr) env.emplace_back("ASAN_OPTIONS", "detect_leaks=0");
     std::vector<std::string> argv = launcher_;
     argv.push_back(programPath());
+    programStarted_ = Clock::now();
     program_ = std::make_unique<Process>(Process::Options{.argv = argv,
                                                           .env = env,
                                                           .stdoutPath = scratch_ + "/parvona.out",

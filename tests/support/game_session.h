@@ -110,7 +110,8 @@ public:
     Process& program() { return *program_; }
     XClient& x() { return *client_; }
     WindowId window() const { return window_; }
-    // When the window was first seen on screen.
+    // When the program was started, and when its window was first seen on screen.
+    Clock::time_point programStarted() const { return programStarted_; }
     Clock::time_point windowSeen() const { return windowSeen_; }
 
     Point onScreen(Point client) const { return {origin_.x + client.x, origin_.y + client.y}; }
@@ -141,6 +142,7 @@ private:
     std::vector<std::string> launcher_;
     std::string movedFrom_;   // the scratch folder in the build, once moved
     WindowId window_ = 0;
+    Clock::time_point programStarted_;
     Clock::time_point windowSeen_;
     Point origin_;
     std::array<Rgb, kTiles> tileBack_{};
