@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 namespace parvona::assets {
@@ -352,6 +353,30 @@ Bytes withMinCodeSize(std::uint8_t size) {
     return b;
 }
 
+// `b` with the minimum code size byte at `at`, which the writer set to 2, set to `size`.
+Bytes codeSizeAt(Bytes b, std::size_t at, std::uint8_t size) {
+    if (b.at(at) != 2) throw std::logic_error("no minimum code size at " + std::to_string(at));
+    b[at] = size;
+    return b;
+}
+
+// Two frames of 8 x 8, and a second one, never shown, whose minimum code
+// size is `size`.
+Bytes twoFramesOfLaterCodeSize(std::uint8_t size) {
+    const GifLayout one = oneFrame(8, 8, 4, std::vector<std::uint8_t>(64, 1));
+    GifLayout two = one;
+    two.frames.push_back(two.frames[0]);
+    // The second frame starts where the one-frame file has its trailer; its
+    // code size follows the separator, the descriptor's 8 bytes and the flags.
+    return codeSizeAt(test::writeGif(two), test::writeGif(one).size() - 1 + 10, size);
+}
+
+// An empty frame of code size `size` before the picture.
+Bytes emptyFrameOfCodeSize(std::uint8_t size) {
+    // After the header, the palette of 4 colours and the empty frame's graphic control.
+    return codeSizeAt(test::writeGif(emptyFrameFirst()), 13 + 4 * 3 + 8 + 10, size);
+}
+
 std::vector<BadCase> badCases() {
     const Bytes good = good90();
     const std::size_t paletteEnd = 13 + 256 * 3;
@@ -384,7 +409,7 @@ std::vector<BadCase> badCases() {
     garbageData.push_back(0);
     const Bytes garbage = test::gifAround(90, 90, 256, garbageData);
 
-    return {
+    std::vector<BadCase> cases = {
         {"Empty", {}, ErrorNumber::InvalidPicture},
         {"SignatureOnly", text("GIF89a"), ErrorNumber::InvalidPicture},
         {"CutInTheScreenDescriptor", cut(good, 10), ErrorNumber::InvalidPicture},
@@ -404,8 +429,6 @@ std::vector<BadCase> badCases() {
         {"ZeroWidthFrame", frameOfSize(0, 90), ErrorNumber::InvalidPicture},
         {"ZeroHeightFrame", frameOfSize(90, 0), ErrorNumber::InvalidPicture},
         {"ZeroSizeScreen", header(0, 0, 0x00), ErrorNumber::InvalidPicture},
-        {"CodeSize0", withMinCodeSize(0), ErrorNumber::InvalidPicture},
-        {"CodeSize9", withMinCodeSize(9), ErrorNumber::InvalidPicture},
         {"GarbageCodes", garbage, ErrorNumber::InvalidPicture},
         // Clear, 0, then 7 while 6 is the next free code.
         {"CodeBeyondTheNextFreeOne", test::gifAround(3, 1, 4, test::packCodes(2, {{4, 3}, {0, 3}, {7, 3}})),
@@ -433,6 +456,16 @@ std::vector<BadCase> badCases() {
          }()),
          ErrorNumber::InvalidPicture},
     };
+    // Minimum code sizes no frame may have, be it the picture, an empty frame
+    // before it or a frame after it that is never shown.
+    for (const int size : {0, 9, 10, 11, 12}) {
+        const std::string n = std::to_string(size);
+        const auto byte = static_cast<std::uint8_t>(size);
+        cases.push_back({"CodeSize" + n, withMinCodeSize(byte), ErrorNumber::InvalidPicture});
+        cases.push_back({"EmptyFrameFirstOfCodeSize" + n, emptyFrameOfCodeSize(byte), ErrorNumber::InvalidPicture});
+        cases.push_back({"LaterFrameOfCodeSize" + n, twoFramesOfLaterCodeSize(byte), ErrorNumber::InvalidPicture});
+    }
+    return cases;
 }
 
 class NotAPicture : public ::testing::TestWithParam<BadCase> {};
@@ -454,6 +487,8 @@ INSTANTIATE_TEST_SUITE_P(Bytes, NotAPicture, ::testing::ValuesIn(badCases()),
 TEST(Decode, FixtureFilesBehindTheBadCasesAreThemselvesGood) {
     // The bad cases are cut from these; were they broken, the cases would prove nothing.
     EXPECT_EQ(decode(good90()).width, 90);
+    EXPECT_EQ(decode(twoFramesOfLaterCodeSize(2)).width, 8);
+    EXPECT_EQ(decode(emptyFrameOfCodeSize(2)).width, 8);
     EXPECT_EQ(decode(test::gifAround(2, 1, 2, test::packCodes(2, {{4, 3}, {0, 3}, {1, 3}, {5, 3}}))).width, 2);
     EXPECT_EQ(decode(test::gifAround(3, 1, 4, test::packCodes(2, {{4, 3}, {0, 3}, {6, 3}, {5, 3}}))).argb,
               (std::vector<std::uint32_t>(3, 0xFF000000U)));
