@@ -101,7 +101,7 @@
     <message>
         <source>no display could be opened; the game needs a desktop session, or DISPLAY set to a running X server</source>
         <extracomment>Written to stderr after &quot;parvona: &quot;. DISPLAY is the environment variable&apos;s name and stays as it is.</extracomment>
-        <translation>es ließ sich kein Display öffnen; das Spiel braucht eine Desktop-Sitzung oder ein DISPLAY, das auf einen laufenden X-Server zeigt</translation>
+        <translation>es konnte kein Display geöffnet werden; das Spiel braucht eine Desktop-Sitzung oder eine Variable DISPLAY, die auf einen laufenden X-Server verweist</translation>
     </message>
 </context>
 <context>

@@ -101,7 +101,7 @@
     <message>
         <source>no display could be opened; the game needs a desktop session, or DISPLAY set to a running X server</source>
         <extracomment>Written to stderr after &quot;parvona: &quot;. DISPLAY is the environment variable&apos;s name and stays as it is.</extracomment>
-        <translation>no se pudo abrir ninguna pantalla; el juego necesita una sesión de escritorio, o DISPLAY apuntando a un servidor X en marcha</translation>
+        <translation>no se pudo abrir ninguna pantalla; el juego necesita una sesión de escritorio, o que DISPLAY apunte a un servidor X en ejecución</translation>
     </message>
 </context>
 <context>

@@ -101,7 +101,7 @@
     <message>
         <source>no display could be opened; the game needs a desktop session, or DISPLAY set to a running X server</source>
         <extracomment>Written to stderr after &quot;parvona: &quot;. DISPLAY is the environment variable&apos;s name and stays as it is.</extracomment>
-        <translation>impossible d’ouvrir un affichage&#xa0;; le jeu a besoin d’une session de bureau, ou de DISPLAY désignant un serveur X en marche</translation>
+        <translation>impossible d’ouvrir un affichage&#xa0;; le jeu a besoin d’une session de bureau, ou d’une variable DISPLAY désignant un serveur X en cours d’exécution</translation>
     </message>
 </context>
 <context>
