@@ -61,8 +61,11 @@ bench:
 		--benchmark_out=$(BENCH)/game_bench.json --benchmark_out_format=json > $(BENCH)/game_bench.txt 2>&1
 	$(BENCH)/bin/parvona_bench_picture --benchmark_repetitions=10 --benchmark_report_aggregates_only=true \
 		--benchmark_out=$(BENCH)/picture_bench.json --benchmark_out_format=json > $(BENCH)/picture_bench.txt 2>&1
+	$(BENCH)/bin/parvona_bench_translation --benchmark_repetitions=10 --benchmark_report_aggregates_only=true \
+		--benchmark_out=$(BENCH)/translation_bench.json --benchmark_out_format=json > $(BENCH)/translation_bench.txt 2>&1
 	$(BENCH)/bin/parvona_bench_whole --parvona $(BENCH)/bin/parvona --floor $(BENCH)/bin/parvona_floor \
-		--gbench $(BENCH)/game_bench.json --gbench $(BENCH)/picture_bench.json --logs $(BENCH)
+		--gbench $(BENCH)/game_bench.json --gbench $(BENCH)/picture_bench.json \
+		--gbench $(BENCH)/translation_bench.json --logs $(BENCH)
 
 # The Debian package, in Release with Debian's hardening flags, laid out as
 # Debian's policy asks of games; the one .deb is left in $(DEB).

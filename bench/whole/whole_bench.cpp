@@ -317,6 +317,9 @@ void printTable(const std::vector<Row>& rows) {
 }
 
 double targetFor(const std::string& benchmark) {
+    // Choosing and loading the player's language once at start-up: a tenth of
+    // a millisecond is far below how much start-up varies from run to run.
+    if (benchmark.find("Translation") != std::string::npos) return 100;
     if (benchmark.find("icture") != std::string::npos) return 100;
     if (benchmark.find("eal") != std::string::npos || benchmark.find("Load") != std::string::npos) return 20;
     return 2;

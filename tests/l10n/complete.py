@@ -30,8 +30,11 @@ def placeholders(text):
 
 def check_ts(path, language):
     root = ET.parse(path).getroot()
-    if root.get("language") != language:
-        problems.append(f"{path.name}: language is {root.get('language')!r}, not {language!r}")
+    # lupdate names a file it starts by the file's name and the main country
+    # of its language (parvona_nl.ts is nl_NL), which has the same plural rules.
+    named = root.get("language") or ""
+    if named != language and not named.startswith(language + "_"):
+        problems.append(f"{path.name}: language is {named!r}, not {language!r}")
     for context in root.iter("context"):
         name = context.findtext("name")
         for message in context.iter("message"):

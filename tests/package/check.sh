@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Checks the Debian package that `make deb` left: one file of the expected
 # name, lintian-clean, its metainfo, desktop entry and manual valid, laid out
-# as Debian's policy for games asks, and a whole game won from the program
-# unpacked from it.
+# as Debian's policy for games asks, translated into every language the game
+# has, and a whole game won from the program unpacked from it.
 # Usage: tests/package/check.sh DEB_BUILD_DIR TEST_BUILD_DIR
 set -euo pipefail
 debdir=$(realpath "$1")
@@ -47,6 +47,22 @@ for f in usr/share/applications/org.example.Parvona.desktop \
     usr/share/man/man6/parvona.6.gz usr/share/doc/parvona/copyright usr/share/doc/parvona/changelog.gz; do
     [[ -f $root/$f ]] || fail "no /$f"
 done
+
+step "the desktop entry, the metainfo and the program in every language of po/LINGUAS"
+entry=$root/usr/share/applications/org.example.Parvona.desktop
+metainfo=$root/usr/share/metainfo/org.example.Parvona.metainfo.xml
+for language in $(grep -v '^#' "$(dirname "$0")/../../po/LINGUAS"); do
+    for key in GenericName Comment Keywords; do
+        grep -q "^$key\[$language\]=" "$entry" || fail "the desktop entry has no $key[$language]"
+    done
+    grep -q "<summary xml:lang=\"$language\">" "$metainfo" || fail "the metainfo has no summary in $language"
+    grep -q "<p xml:lang=\"$language\">" "$metainfo" || fail "the metainfo has no description in $language"
+done
+# The program's translations are built into it: with no display, its one
+# line comes in the session's language.
+line=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u LC_ALL -u LC_MESSAGES -u LANG LANGUAGE=de \
+    "$root/usr/games/parvona" 2>&1 || true)
+[[ $line == "parvona: es konnte kein Display geöffnet werden;"* ]] || fail "the program does not speak German: $line"
 
 step "appstreamcli validate --no-net --pedantic"
 appstreamcli validate --no-net --pedantic "$root/usr/share/metainfo/org.example.Parvona.metainfo.xml"
