@@ -30,6 +30,7 @@ grep -qx 'Maintainer: Parvona developers <parvona@example.org>' <<<"$control" ||
 for dep in fonts-liberation2 fonts-dejavu-core libqt6widgets6 libc6; do
     grep -q "^Depends:.*\b$dep\b" <<<"$control" || fail "Depends lacks $dep"
 done
+grep -qx 'Suggests: qt6-wayland' <<<"$control" || fail "Suggests is not qt6-wayland"
 
 root=$(mktemp -d "${TMPDIR:-/tmp}/parvona-deb.XXXXXX")
 trap 'rm -rf "$root" "$root.scratch"' EXIT
@@ -69,6 +70,9 @@ appstreamcli validate --no-net --pedantic "$root/usr/share/metainfo/org.example.
 appstreamcli validate-tree --no-net --pedantic "$root"
 step "desktop-file-validate"
 desktop-file-validate "$root/usr/share/applications/org.example.Parvona.desktop"
+# By its full path: /usr/games is not on every PATH.
+grep -qx 'Exec=/usr/games/parvona' "$root/usr/share/applications/org.example.Parvona.desktop" ||
+    fail "the desktop entry does not start /usr/games/parvona"
 step "mandoc -T lint"
 mandoc -T lint "$root/usr/share/man/man6/parvona.6.gz"
 
