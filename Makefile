@@ -1,4 +1,6 @@
 # The two commands of the README: `make play` and `make test`.
+# Each build is configured from its preset in CMakePresets.json, in the
+# folder named here (a preset's own folder when these are left alone).
 BUILD    ?= build
 ASAN     ?= build-asan
 JOBS     ?= $(shell nproc)
@@ -14,7 +16,7 @@ all: build
 
 build:
 	@bash scripts/deps.sh build
-	$(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	$(CMAKE) --preset default -B $(BUILD)
 	$(CMAKE) --build $(BUILD) -j $(JOBS)
 
 play: build
@@ -22,14 +24,13 @@ play: build
 
 test:
 	@bash scripts/deps.sh build test
-	$(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPARVONA_REQUIRE_TEST_TOOLS=$(PARVONA_REQUIRE_TEST_TOOLS)
+	$(CMAKE) --preset default -B $(BUILD) -DPARVONA_REQUIRE_TEST_TOOLS=$(PARVONA_REQUIRE_TEST_TOOLS)
 	$(CMAKE) --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
 test-sanitize:
 	@bash scripts/deps.sh build test
-	$(CMAKE) -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DPARVONA_SANITIZE=ON -DPARVONA_BENCH=OFF \
-		-DPARVONA_REQUIRE_TEST_TOOLS=$(PARVONA_REQUIRE_TEST_TOOLS)
+	$(CMAKE) --preset sanitizer -B $(ASAN) -DPARVONA_REQUIRE_TEST_TOOLS=$(PARVONA_REQUIRE_TEST_TOOLS)
 	$(CMAKE) --build $(ASAN) -j $(JOBS)
 	cd $(ASAN) && ctest --output-on-failure -j $(JOBS) --timeout 900 -LE slow
 
@@ -39,15 +40,14 @@ FUZZ         ?= build-fuzz
 FUZZ_SECONDS ?= 60
 fuzz:
 	@bash scripts/deps.sh fuzz
-	$(CMAKE) -S . -B $(FUZZ) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPARVONA_FUZZ=ON \
-		-DPARVONA_SANITIZE=ON -DPARVONA_GUI=OFF -DPARVONA_BENCH=OFF -DBUILD_TESTING=OFF
+	$(CMAKE) --preset fuzz -B $(FUZZ)
 	$(CMAKE) --build $(FUZZ) -j $(JOBS) --target parvona_gif_fuzzer parvona_fuzz_seeds
 	bash tests/fuzz/run.sh $(FUZZ) $(FUZZ_SECONDS)
 
 # Redraws the pictures that the source tree carries (commit the result).
 pictures:
 	@bash scripts/deps.sh build
-	$(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	$(CMAKE) --preset default -B $(BUILD)
 	$(CMAKE) --build $(BUILD) -j $(JOBS) --target parvona_draw
 	$(BUILD)/bin/parvona_draw src/assets/builtin src/assets/drive_c/parvona
 
@@ -55,7 +55,7 @@ pictures:
 # whole-program driver folds into its one table.
 bench:
 	@bash scripts/deps.sh build bench
-	$(CMAKE) -S . -B $(BENCH) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+	$(CMAKE) --preset bench -B $(BENCH)
 	$(CMAKE) --build $(BENCH) -j $(JOBS)
 	$(BENCH)/bin/parvona_bench_game --benchmark_repetitions=10 --benchmark_report_aggregates_only=true \
 		--benchmark_out=$(BENCH)/game_bench.json --benchmark_out_format=json > $(BENCH)/game_bench.txt 2>&1
@@ -67,19 +67,18 @@ bench:
 		--gbench $(BENCH)/game_bench.json --gbench $(BENCH)/picture_bench.json \
 		--gbench $(BENCH)/translation_bench.json --logs $(BENCH)
 
-# The Debian package, in Release with Debian's hardening flags, laid out as
-# Debian's policy asks of games; the one .deb is left in $(DEB).
+# The Debian package, in Release with Debian's hardening flags (the preset
+# takes them from the CPPFLAGS, CXXFLAGS and LDFLAGS that dpkg-buildflags
+# exports), laid out as Debian's policy asks of games; the one .deb is left
+# in $(DEB).
 DEB ?= build-deb
 deb: export DEB_BUILD_MAINT_OPTIONS = hardening=+all
 deb:
 	@bash scripts/deps.sh build package
 	rm -f $(DEB)/parvona_*.deb
-	$(CMAKE) -S . -B $(DEB) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DPARVONA_BENCH=OFF \
-		-DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games -DPARVONA_DATADIR=share/games/parvona \
-		-DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
-		-DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)"
+	eval "$$(dpkg-buildflags --export=sh)" && $(CMAKE) --preset deb -B $(DEB)
 	$(CMAKE) --build $(DEB) -j $(JOBS)
 	cd $(DEB) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD) $(ASAN) build-bench build-fuzz $(DEB)
+	rm -rf $(BUILD) $(ASAN) $(BENCH) $(FUZZ) $(DEB)
