@@ -195,6 +195,7 @@ TEST_P(NoDisplay, OneLineSaysSoAndTheStatusIs1) {
     std::vector<std::pair<std::string, std::string>> env = {
         {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", ""}, {"HOME", (scratch / "home").string()},
         {"XDG_RUNTIME_DIR", (scratch / "run").string()}, {"ASAN_OPTIONS", "detect_leaks=0"}};
+    for (auto& setting : game_->languageEnvironment()) env.push_back(std::move(setting));
     for (const auto& [name, value] : GetParam().env) {
         std::erase_if(env, [&](const auto& e) { return e.first == name; });
         env.emplace_back(name, value);

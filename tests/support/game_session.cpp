@@ -219,6 +219,11 @@ void GameSession::removePicture(int file) { fs::remove(picturePath(file)); }
 
 void GameSession::removePictureFolder() { fs::remove_all(pictureFolder()); }
 
+std::vector<std::pair<std::string, std::string>> GameSession::languageEnvironment() const {
+    // An empty value unsets; Qt takes LANGUAGE first, whatever the locale.
+    return {{"LANGUAGE", language_}, {"LC_ALL", ""}, {"LC_MESSAGES", ""}, {"LANG", "C.UTF-8"}};
+}
+
 void GameSession::start(bool windowManager) { start(windowManager ? WindowManager::Openbox : WindowManager::Absent); }
 
 void GameSession::start(WindowManager manager) {
@@ -235,6 +240,7 @@ void GameSession::start(WindowManager manager) {
         {"WAYLAND_DISPLAY", ""},
         {"SESSION_MANAGER", ""},
     };
+    for (auto& setting : languageEnvironment()) env.push_back(std::move(setting));
     // Under the sanitizers the toolkit's own allocations at exit would turn
     // every clean exit into a leak report and a failing status.
     if (std::getenv("ASAN_OPTIONS") == nullptr) env.emplace_back("ASAN_OPTIONS", "detect_leaks=0");

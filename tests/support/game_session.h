@@ -90,6 +90,14 @@ public:
     // Runs the program through another one (for instance `strace -D ...`),
     // which must leave the program its own process id. Set before start().
     void setLauncher(std::vector<std::string> argvPrefix) { launcher_ = std::move(argvPrefix); }
+    // The language the program speaks, as a value of LANGUAGE ("de",
+    // "ja:fr"); English unless set, whatever language the test's own session
+    // has, so that what the tests read of the program stays the same. Set
+    // before start().
+    void setLanguage(std::string language) { language_ = std::move(language); }
+    // The environment variables that give the program that language, for a
+    // test that starts the program itself.
+    std::vector<std::pair<std::string, std::string>> languageEnvironment() const;
     // For a test run by root, who reads every file: plays as the user nobody
     // (setpriv), from a copy of the whole scratch folder (and of the installed
     // tree, when that lies elsewhere) in a new folder under /tmp that nobody
@@ -140,6 +148,7 @@ private:
     std::unique_ptr<XClient> client_;
     std::unique_ptr<Process> program_;
     std::vector<std::string> launcher_;
+    std::string language_;
     std::string movedFrom_;   // the scratch folder in the build, once moved
     WindowId window_ = 0;
     Clock::time_point programStarted_;
