@@ -1,7 +1,8 @@
 // One whole game won with the mouse on each desktop the game is tested on: an
-// X server with no window manager, openbox, and icewm. On each the window
-// must open over the usable screen, so that every tile can be reached; under
-// a window manager it is the manager that maximises it.
+// X server with no window manager, openbox, icewm, and weston with the game
+// as its native Wayland client. On each the window must open over the usable
+// screen, so that every tile can be reached; under a window manager it is
+// the manager that maximises it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -67,12 +68,16 @@ TEST_P(Desktop, WholeGameIsWonWithTheMouse) {
     const WindowManager manager = GetParam();
     game().start(manager);
     XClient& x = game().x();
-    const Rect area = x.clientArea(game().window());
-    const Rect screen = x.screenArea();
+    // On weston there is no X window to ask: that start() found the whole
+    // board on weston's output shows the window opened larger than its
+    // restored size, which cannot hold the board.
     if (manager == WindowManager::Absent) {
+        const Rect area = x.clientArea(game().window());
+        const Rect screen = x.screenArea();
         // Nothing maximises it, so the window covers the screen itself.
         EXPECT_EQ(describe(area), describe(screen));
-    } else {
+    } else if (manager != WindowManager::Weston) {
+        const Rect area = x.clientArea(game().window());
         const auto state = x.netWmState(game().window());
         EXPECT_TRUE(has(state, "_NET_WM_STATE_MAXIMIZED_VERT") && has(state, "_NET_WM_STATE_MAXIMIZED_HORZ"))
             << "the window manager did not maximise the window; client area " << describe(area);
@@ -104,7 +109,8 @@ TEST_P(Desktop, WholeGameIsWonWithTheMouse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(On, Desktop,
-                         ::testing::Values(WindowManager::Absent, WindowManager::Openbox, WindowManager::Icewm),
+                         ::testing::Values(WindowManager::Absent, WindowManager::Openbox, WindowManager::Icewm,
+                                           WindowManager::Weston),
                          desktopName);
 
 }  // namespace

@@ -1,5 +1,5 @@
 // A whole game won with the keyboard alone, through XTest key events, under
-// openbox and with no window manager: the arrows move the focus, Space turns
+// openbox, with no window manager, and as a native Wayland client of weston: the arrows move the focus, Space turns
 // the focused tile, and Space on the win panel's OK ends the program. The pairs are found by reading revealed tiles.
 #include <gtest/gtest.h>
 
@@ -45,9 +45,10 @@ TEST_P(KeyboardGame, WholeGameIsWonWithTheKeyboardAloneAndSpaceOnOkEndsTheProgra
     GameSession& game = this->game();
     game.start(GetParam());
     // The window has the focus from the start; no click gives it. With no
-    // window manager nobody names the active window, and the mark that the
-    // first key brings below is what shows the keys arrive.
-    if (GetParam() != WindowManager::Absent) {
+    // window manager nobody names the active window, nor does X on weston,
+    // and the mark that the first key brings below is what shows the keys
+    // arrive.
+    if (GetParam() != WindowManager::Absent && GetParam() != WindowManager::Weston) {
         ASSERT_TRUE(waitUntil([&] { return game.x().activeWindow() == game.window(); }, Ms(5000)));
     }
     EXPECT_NE(leftOfTile(0), kMarkColour) << "a focus mark before any key";
@@ -95,7 +96,7 @@ TEST_P(KeyboardGame, WholeGameIsWonWithTheKeyboardAloneAndSpaceOnOkEndsTheProgra
     EXPECT_EQ(*exited, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(On, KeyboardGame, ::testing::Values(WindowManager::Openbox, WindowManager::Absent),
+INSTANTIATE_TEST_SUITE_P(On, KeyboardGame, ::testing::Values(WindowManager::Openbox, WindowManager::Absent, WindowManager::Weston),
                          desktopName);
 
 }  // namespace

@@ -52,6 +52,26 @@ bool inTile(Point client) {
     return false;
 }
 
+// The client origin of the board whose 24 tiles all show their edges where
+// the design puts them: the gap left of and above each tile dark, the tile's
+// own first column and row not. For a window whose place is not known, as on
+// weston, where the game has no X window.
+std::optional<Point> findBoard(const Image& shot) {
+    const auto dark = [&](int x, int y) { return colourDistance(shot.at(x, y), Rgb{}) <= kTolerance; };
+    const Point last = tileOrigin(kTiles - 1);
+    for (int y = 0; y + last.y + kTileSize <= shot.height; ++y)
+        for (int x = 0; x + last.x + kTileSize <= shot.width; ++x) {
+            bool edges = true;
+            for (int i = 0; i < kTiles && edges; ++i) {
+                const Point t = Point{x, y} + tileOrigin(i);
+                edges = dark(t.x - 1, t.y + 45) && !dark(t.x, t.y + 45) && dark(t.x + 45, t.y - 1) &&
+                        !dark(t.x + 45, t.y);
+            }
+            if (edges) return Point{x, y};
+        }
+    return std::nullopt;
+}
+
 // Holds an exclusive lock on a file while it lives: `cmake --install` writes
 // its manifest into the build directory, which tests running at once share.
 class FileLock {
@@ -227,17 +247,19 @@ std::vector<std::pair<std::string, std::string>> GameSession::languageEnvironmen
 void GameSession::start(bool windowManager) { start(windowManager ? WindowManager::Openbox : WindowManager::Absent); }
 
 void GameSession::start(WindowManager manager) {
-    server_ = std::make_unique<XServer>(XServer::Options{.scratchDir = scratch_, .manager = manager});
+    wayland_ = manager == WindowManager::Weston;
+    server_ = std::make_unique<XServer>(
+        XServer::Options{.scratchDir = scratch_, .manager = manager});
     client_ = std::make_unique<XClient>(server_->displayName());
 
     std::vector<std::pair<std::string, std::string>> env = {
-        {"DISPLAY", server_->displayName()},
+        {"DISPLAY", wayland_ ? "" : server_->displayName()},
         {"HOME", scratch_ + "/home"},
         {"XDG_RUNTIME_DIR", scratch_ + "/run"},
         {"XDG_CONFIG_HOME", scratch_ + "/home/.config"},
         {"XDG_CACHE_HOME", scratch_ + "/home/.cache"},
-        {"QT_QPA_PLATFORM", "xcb"},
-        {"WAYLAND_DISPLAY", ""},
+        {"QT_QPA_PLATFORM", wayland_ ? "wayland" : "xcb"},
+        {"WAYLAND_DISPLAY", server_->waylandDisplay()},
         {"SESSION_MANAGER", ""},
     };
     for (auto& setting : languageEnvironment()) env.push_back(std::move(setting));
@@ -257,6 +279,30 @@ void GameSession::start(WindowManager manager) {
             program_->running() ? "" : "; the program ended with status " + std::to_string(*program_->exitStatus());
         throw std::runtime_error(what + ended + "; program stderr:\n" + program_->stderrText());
     };
+    if (wayland_) {
+        findOnWeston(fail);
+    } else {
+        findWindow(fail);
+    }
+
+    // Drawn once every tile shows one picture, the same along each row, and
+    // none of the test's own: the built-in tile back.
+    const auto boardDrawn = [&] {
+        for (int i = 0; i < kTiles; ++i) tileBack_[static_cast<std::size_t>(i)] = client_->pixel(onScreen(tileProbe(i)));
+        for (int i = 0; i < kTiles; ++i) {
+            const Rgb c = tileBack_[static_cast<std::size_t>(i)];
+            if (colourDistance(c, tileBack_[static_cast<std::size_t>(i / 6 * 6)]) > kTolerance) return false;
+            if (c == Rgb{} || c == Rgb{255, 255, 255}) return false;
+            for (Rgb mine : kColours)
+                if (colourDistance(c, mine) <= kTolerance) return false;
+        }
+        return colourDistance(tileBack_[0], tileBack_[18]) <= kTolerance;
+    };
+    if (!waitUntil(boardDrawn, Ms(10000), Ms(50))) fail("the board of 24 face-down tiles was not drawn");
+    panelGaps_ = client_->region({origin_.x + kPanel.x, origin_.y + kPanel.y, kPanel.width, kPanel.height});
+}
+
+void GameSession::findWindow(const std::function<void(const std::string&)>& fail) {
     std::vector<WindowId> windows;
     if (!waitUntil(
             [&] {
@@ -279,25 +325,34 @@ void GameSession::start(WindowManager manager) {
         fail("the window did not open maximised: client area " + std::to_string(area.width) + "x" +
              std::to_string(area.height));
     origin_ = {area.x, area.y};
-
-    // Drawn once every tile shows one picture, the same along each row, and
-    // none of the test's own: the built-in tile back.
-    const auto boardDrawn = [&] {
-        for (int i = 0; i < kTiles; ++i) tileBack_[static_cast<std::size_t>(i)] = client_->pixel(onScreen(tileProbe(i)));
-        for (int i = 0; i < kTiles; ++i) {
-            const Rgb c = tileBack_[static_cast<std::size_t>(i)];
-            if (colourDistance(c, tileBack_[static_cast<std::size_t>(i / 6 * 6)]) > kTolerance) return false;
-            if (c == Rgb{} || c == Rgb{255, 255, 255}) return false;
-            for (Rgb mine : kColours)
-                if (colourDistance(c, mine) <= kTolerance) return false;
-        }
-        return colourDistance(tileBack_[0], tileBack_[18]) <= kTolerance;
-    };
-    if (!waitUntil(boardDrawn, Ms(10000), Ms(50))) fail("the board of 24 face-down tiles was not drawn");
-    panelGaps_ = client_->region({origin_.x + kPanel.x, origin_.y + kPanel.y, kPanel.width, kPanel.height});
 }
 
-void GameSession::clickAt(Point client) { client_->click(onScreen(client)); }
+void GameSession::findOnWeston(const std::function<void(const std::string&)>& fail) {
+    // The game has no X window there; its board is looked for on weston's output.
+    std::optional<Point> found;
+    if (!waitUntil(
+            [&] {
+                found = findBoard(client_->screenshot());
+                return found.has_value() || !program_->running();
+            },
+            Ms(30000), Ms(100)) ||
+        !found)
+        fail("the board did not appear on weston's output");
+    windowSeen_ = Clock::now();
+    origin_ = *found;
+    // Weston's X11 backend follows the pointer, and takes the keyboard under
+    // X's pointer-root focus, only after the pointer entered its window; a
+    // pointer that was there when it opened did not. Out once, and back in
+    // to rest, now that weston and the game are both up.
+    client_->moveTo(server_->pointerAway());
+    client_->moveTo(server_->pointerRest());
+}
+
+void GameSession::clickAt(Point client) {
+    client_->click(onScreen(client));
+    // Weston draws the pointer over what it points at.
+    if (wayland_) client_->moveTo(server_->pointerRest());
+}
 
 void GameSession::clickTile(int index) { clickAt(tileOrigin(index) + Point{45, 45}); }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -110,7 +111,10 @@ public:
     // Starts the display and the program, finds the window and waits until the
     // board is drawn. Throws std::runtime_error when any of it fails.
     void start(bool windowManager = true);
-    // The same on a desktop of the given window manager, or of none.
+    // The same on a desktop of the given window manager, or of none. On weston
+    // the game is a native Wayland client: it has no X window (window() is
+    // 0), its board is found on weston's output, and the pointer rests off
+    // the board between clicks.
     void start(WindowManager manager);
 
     // Whether start() got as far as starting the program.
@@ -142,6 +146,10 @@ public:
     std::string saveScreenshot(const std::string& testName);
 
 private:
+    // Where the window's client area lies on the screen, found one way or the other.
+    void findWindow(const std::function<void(const std::string&)>& fail);
+    void findOnWeston(const std::function<void(const std::string&)>& fail);
+
     std::string scratch_;
     std::string prefix_;
     std::unique_ptr<XServer> server_;
@@ -150,6 +158,7 @@ private:
     std::vector<std::string> launcher_;
     std::string language_;
     std::string movedFrom_;   // the scratch folder in the build, once moved
+    bool wayland_ = false;
     WindowId window_ = 0;
     Clock::time_point programStarted_;
     Clock::time_point windowSeen_;

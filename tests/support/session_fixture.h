@@ -29,6 +29,7 @@ inline std::string desktopName(const ::testing::TestParamInfo<WindowManager>& pa
     case WindowManager::Absent: return "NoWindowManager";
     case WindowManager::Openbox: return "Openbox";
     case WindowManager::Icewm: return "Icewm";
+    case WindowManager::Weston: return "Weston";
     }
     return "Unknown";
 }

@@ -1,4 +1,4 @@
-// X session helpers: Xvfb, openbox, XTest input, XGetImage.
+// X session helpers: Xvfb, openbox, icewm, weston nested as a Wayland compositor, XTest input, XGetImage.
 #include "xsession.h"
 
 #include <X11/Xatom.h>
@@ -9,11 +9,14 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <initializer_list>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
 #include <unistd.h>
+
+#include "files.h"
 
 namespace parvona::test {
 
@@ -54,6 +57,25 @@ bool windowManagerRunning(Display* d) {
     return found;
 }
 
+// The screen's room right of and below weston's output, for the pointer to
+// leave it.
+constexpr int kWestonMargin = 100;
+
+// Whether a top-level window is mapped: weston's output, once it has made it.
+bool topLevelShown(Display* d) {
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned n = 0;
+    if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n) == 0) return false;
+    bool shown = false;
+    for (unsigned i = 0; i < n && !shown; ++i) {
+        XWindowAttributes attrs{};
+        shown = XGetWindowAttributes(d, children[i], &attrs) != 0 && attrs.map_state == IsViewable;
+    }
+    if (children != nullptr) XFree(children);
+    return shown;
+}
+
 }  // namespace
 
 const char* windowManagerName(WindowManager manager) {
@@ -61,6 +83,7 @@ const char* windowManagerName(WindowManager manager) {
     case WindowManager::Absent: return "none";
     case WindowManager::Openbox: return "openbox";
     case WindowManager::Icewm: return "icewm";
+    case WindowManager::Weston: return "weston";
     }
     return "?";
 }
@@ -68,8 +91,10 @@ const char* windowManagerName(WindowManager manager) {
 XServer::XServer(const Options& options) {
     int fds[2];
     if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
+    const bool weston = options.manager == WindowManager::Weston;
+    const int margin = weston ? kWestonMargin : 0;
     const std::string screen =
-        std::to_string(options.width) + "x" + std::to_string(options.height) + "x24";
+        std::to_string(options.width + margin) + "x" + std::to_string(options.height + margin) + "x24";
     try {
         xvfb_.emplace(Process::Options{
             .argv = {requireProgram("Xvfb"), "-displayfd", std::to_string(fds[1]), "-screen", "0", screen,
@@ -103,7 +128,9 @@ XServer::XServer(const Options& options) {
         throw std::runtime_error("Xvfb did not start (see " + options.scratchDir + "/xvfb.log)");
     displayName_ = ":" + number.substr(0, number.find('\n'));
 
-    if (options.manager != WindowManager::Absent) {
+    if (weston) {
+        startWeston(options);
+    } else if (options.manager != WindowManager::Absent) {
         const std::string name = windowManagerName(options.manager);
         std::vector<std::string> argv{requireProgram(name.c_str())};
         if (options.manager == WindowManager::Openbox) argv.emplace_back("--sm-disable");
@@ -122,9 +149,45 @@ XServer::XServer(const Options& options) {
     }
 }
 
+void XServer::startWeston(const Options& options) {
+    runtimeDir_ = "/tmp/parvona-weston-XXXXXX";
+    if (mkdtemp(runtimeDir_.data()) == nullptr) {
+        runtimeDir_.clear();
+        throw std::runtime_error("cannot make weston's runtime directory");
+    }
+    const std::string socketName = "wayland-0";
+    waylandDisplay_ = runtimeDir_ + "/" + socketName;
+    windowManager_.emplace(Process::Options{
+        .argv = {requireProgram("weston"), "--backend=x11-backend.so", "--use-pixman",
+                 "--width=" + std::to_string(options.width), "--height=" + std::to_string(options.height),
+                 "--socket=" + socketName, "--no-config"},
+        .env = {{"DISPLAY", displayName_},
+                {"WAYLAND_DISPLAY", ""},
+                {"XDG_RUNTIME_DIR", runtimeDir_},
+                {"HOME", options.scratchDir},
+                {"XDG_CONFIG_HOME", options.scratchDir + "/config"}},
+        .stdoutPath = options.scratchDir + "/weston.log",
+        .stderrPath = options.scratchDir + "/weston.err"});
+    XClient client(displayName_);
+    if (!waitUntil(
+            [&] {
+                return (access(waylandDisplay_.c_str(), F_OK) == 0 && topLevelShown(client.display())) ||
+                       !windowManager_->running();
+            },
+            Ms(20000), Ms(20)) ||
+        !windowManager_->running())
+        throw std::runtime_error("weston did not start:\n" + readFile(options.scratchDir + "/weston.err"));
+    pointerAway_ = {options.width + kWestonMargin / 2, options.height + kWestonMargin / 2};
+    pointerRest_ = {options.width - 2, options.height - 2};
+}
+
 XServer::~XServer() {
     if (windowManager_) windowManager_->stop();
     if (xvfb_) xvfb_->stop();
+    if (!runtimeDir_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(runtimeDir_, ignored);
+    }
 }
 
 // ---- XClient ----

@@ -31,7 +31,9 @@ struct Rect {
 };
 
 // The window managers that a test display can run: each one a Debian package.
-enum class WindowManager { Absent, Openbox, Icewm };
+// Weston is a Wayland compositor nested on the display (its X11 backend): the
+// game is then its native Wayland client, and no X window of the game's exists.
+enum class WindowManager { Absent, Openbox, Icewm, Weston };
 
 // The manager's program name, or "none".
 const char* windowManagerName(WindowManager manager);
@@ -41,6 +43,8 @@ const char* windowManagerName(WindowManager manager);
 class XServer {
 public:
     struct Options {
+        // The desktop's size: the screen's, or weston's output, which lies at
+        // the top left of a larger screen so that the pointer can leave it.
         int width = 1024;
         int height = 768;
         std::string scratchDir;  // HOME and logs for the server and the manager
@@ -53,9 +57,24 @@ public:
     XServer& operator=(const XServer&) = delete;
 
     const std::string& displayName() const { return displayName_; }
+    // Weston's socket, by its full path (for WAYLAND_DISPLAY); empty without
+    // weston. It lies in a short folder of its own under /tmp: a socket's
+    // path has room for 107 bytes, and the tests' scratch folders are deeper.
+    const std::string& waylandDisplay() const { return waylandDisplay_; }
+    // Where the pointer rests between clicks on weston, which draws it into
+    // its output: the output's bottom right corner, off any board.
+    Point pointerRest() const { return pointerRest_; }
+    // A point of the screen outside weston's output.
+    Point pointerAway() const { return pointerAway_; }
 
 private:
+    void startWeston(const Options& options);
+
     std::string displayName_;
+    std::string runtimeDir_;  // weston's, removed with the server
+    std::string waylandDisplay_;
+    Point pointerRest_;
+    Point pointerAway_;
     std::optional<Process> xvfb_;
     std::optional<Process> windowManager_;
 };
