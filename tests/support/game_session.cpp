@@ -248,8 +248,7 @@ void GameSession::start(bool windowManager) { start(windowManager ? WindowManage
 
 void GameSession::start(WindowManager manager) {
     wayland_ = manager == WindowManager::Weston;
-    server_ = std::make_unique<XServer>(
-        XServer::Options{.scratchDir = scratch_, .manager = manager});
+    server_ = std::make_unique<XServer>(XServer::Options{.scratchDir = scratch_, .manager = manager});
     client_ = std::make_unique<XClient>(server_->displayName());
 
     std::vector<std::pair<std::string, std::string>> env = {
