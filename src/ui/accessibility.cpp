@@ -5,6 +5,11 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QCoreApplication>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
 #include <QLabel>
 #include <algorithm>
 #include <array>
@@ -96,6 +101,13 @@ public:
             enabled_.at(std::size_t(i)) = runtime_.tileShown(i).enabled;
         }
         clock_ = runtime_.caption();
+        // Over the clock, the same size, painting nothing and taking no
+        // click: it exists only to be shown to the screen reader.
+        notice_ = new QWidget(controls_.label1);
+        notice_->setGeometry(controls_.label1->rect());
+        notice_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        notice_->setFocusPolicy(Qt::NoFocus);
+        notice_->hide();
         attached().push_back(this);
     }
     ~SpokenWindow() { std::erase(attached(), this); }
@@ -112,6 +124,7 @@ public:
 
     bool isWindow(const QObject* object) const { return object == &window_; }
     bool isClock(const QObject* object) const { return object == controls_.label1; }
+    bool isClockNotice(const QObject* object) const { return object == notice_; }
     QString tileName(const Tile& tile) const { return spokenTile(runtime_, tile.index()); }
 
     void afterHandler();
@@ -123,8 +136,9 @@ private:
     }
     bool owns(const QWidget* widget) const {
         return std::find(controls_.tiles.begin(), controls_.tiles.end(), widget) != controls_.tiles.end() ||
-               widget == controls_.label1;
+               widget == controls_.label1 || widget == notice_;
     }
+    void announceClock(const QString& text);
 
     QWidget& window_;
     RuntimeControls controls_;
@@ -132,6 +146,7 @@ private:
     std::array<QString, board::kTiles> tiles_;
     std::array<bool, board::kTiles> enabled_{};
     std::string clock_;
+    QWidget* notice_ = nullptr;
     bool command2Shown_ = false;
     bool command3Shown_ = false;
 };
@@ -206,6 +221,7 @@ QAccessibleInterface* factory(const QString&, QObject* object) {
     // The main window reads as a window with its title, as a dialog would.
     if (spoken->isWindow(widget)) return new QAccessibleWidget(widget, QAccessible::Window);
     if (spoken->isClock(widget)) return new ClockAccessible(static_cast<QLabel*>(widget));
+    if (spoken->isClockNotice(widget)) return new QAccessibleWidget(widget, QAccessible::Notification);
     return nullptr;
 }
 
@@ -219,6 +235,30 @@ bool announcedSecond(const std::string& caption) {
 void notifyNameChanged(QObject* object) {
     QAccessibleEvent event(object, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&event);
+}
+
+// Qt 6.4 tells the accessibility bus of a new name with the object's path
+// as the event's data, where AT-SPI carries the name itself, and Orca then
+// says nothing. The same event again, with the name, is what it speaks; a
+// screen reader that did get the name from the toolkit's own event drops
+// this one as no change. Only where Qt's own connection to that bus is up:
+// a session without one stays quiet.
+void sendNameToBus(QObject* object, const QString& name) {
+    if (!QAccessible::isActive()) return;
+    QDBusConnection bus(QStringLiteral("a11y"));
+    if (!bus.isConnected()) return;
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);
+    if (!iface) return;
+    QDBusMessage signal = QDBusMessage::createSignal(
+        QStringLiteral("/org/a11y/atspi/accessible/%1").arg(QAccessible::uniqueId(iface)),
+        QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("PropertyChange"));
+    QDBusArgument application;
+    application.beginStructure();
+    application << bus.baseService() << QDBusObjectPath(QStringLiteral("/org/a11y/atspi/accessible/root"));
+    application.endStructure();
+    signal << QStringLiteral("accessible-name") << 0 << 0 << QVariant::fromValue(QDBusVariant(name))
+           << QVariant::fromValue(application);
+    bus.send(signal);
 }
 
 }  // namespace
@@ -240,13 +280,19 @@ void SpokenWindow::afterHandler() {
         if (now == before) continue;
         before = std::move(now);
         notifyNameChanged(tile);
+        sendNameToBus(tile, before);
     }
 
-    // The clock, a polite live region: only at the seconds that matter.
+    // The clock: only at the seconds that matter.
     const std::string clock = runtime_.caption();
     if (clock != clock_) {
         clock_ = clock;
-        if (announcedSecond(clock)) notifyNameChanged(controls_.label1);
+        if (announcedSecond(clock)) {
+            notifyNameChanged(controls_.label1);
+            announceClock(spokenClock(QString::fromStdString(clock)));
+        } else {
+            notice_->hide();
+        }
     }
 
     // The button of a panel that has just appeared takes the focus, so that
@@ -256,6 +302,15 @@ void SpokenWindow::afterHandler() {
         if (ok->isVisible() && !shown) ok->setFocus(Qt::OtherFocusReason);
         shown = ok->isVisible();
     }
+}
+
+// Orca speaks an object of the notification role when it is shown, wherever
+// the focus is, and nothing of a label's new text; shown anew for each
+// second that matters, the notice is heard as the clock's own voice.
+void SpokenWindow::announceClock(const QString& text) {
+    notice_->hide();
+    notice_->setAccessibleName(text);
+    notice_->show();
 }
 
 Accessibility::Accessibility(QWidget& window, const RuntimeControls& controls, const QtRuntime& runtime,

@@ -86,6 +86,7 @@ StartUp::StartUp() {
     sigemptyset(&ignore.sa_mask);
     ::sigaction(SIGPIPE, &ignore, nullptr);
     keepFromAutolaunchingASessionBus();
+    joinTheAccessibilityBusAlways();
 
     {
         const std::lock_guard<std::mutex> lock(heldLock);
@@ -163,6 +164,15 @@ void StartUp::keepFromAutolaunchingASessionBus() {
     // connecting or launching anything; the screen-reader support then stays
     // off, as it must without a bus.
     ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+}
+
+void StartUp::joinTheAccessibilityBusAlways() {
+    // Qt 6.4 reads the accessibility bus's screen-reader switch once, at
+    // start, and does not follow it: a screen reader started after the game
+    // would never hear it. Joined from the start, as GTK programs are, the
+    // game is on the bus when the screen reader comes (or when the bus
+    // itself is started later). A value the user set is left as it is.
+    ::setenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1", 0);
 }
 
 }  // namespace parvona::ui

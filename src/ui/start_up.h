@@ -1,6 +1,7 @@
 // What the process needs in place before the toolkit starts: standard
 // streams that lead somewhere, reports that cannot kill it, no session bus
-// conjured up where there is none, and one plain line instead of an abort
+// conjured up where there is none, a screen reader heard whenever it
+// starts, and one plain line instead of an abort
 // when no display can be opened.
 #pragma once
 
@@ -39,6 +40,9 @@ public:
     static bool fillStandardDescriptors();
     // With no session bus to use, keeps D-Bus from launching one.
     static void keepFromAutolaunchingASessionBus();
+    // Makes the toolkit join the accessibility bus whenever one is there,
+    // not only when a screen reader was running before the game started.
+    static void joinTheAccessibilityBusAlways();
 
 private:
     bool holding_ = false;

@@ -13,44 +13,21 @@
 
 #include "files.h"
 #include "game_session.h"
+#include "session_bus.h"
 
 namespace parvona::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A session bus of the test's own, gone with it. at-spi2-core's bus launcher
-// and registry are started by it on demand, with their sockets in `scratch`.
-class SessionBus {
-public:
-    explicit SessionBus(const std::string& scratch) {
-        fs::remove_all(scratch);
-        fs::create_directories(scratch + "/run");
-        fs::create_directories(scratch + "/home");
-        ::chmod((scratch + "/run").c_str(), 0700);
-        const std::string addressFile = scratch + "/address";
-        daemon_ = std::make_unique<Process>(Process::Options{
-            .argv = {"/usr/bin/dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"},
-            .env = {{"HOME", scratch + "/home"}, {"XDG_RUNTIME_DIR", scratch + "/run"}, {"DISPLAY", ""}},
-            .stdoutPath = addressFile,
-            .stderrPath = scratch + "/dbus.err"});
-        if (!waitUntil([&] { return readFile(addressFile).find('\n') != std::string::npos; }, Ms(10000)))
-            throw std::runtime_error("dbus-daemon printed no address: " + readFile(scratch + "/dbus.err"));
-        address_ = readFile(addressFile);
-        address_.erase(address_.find('\n'));
-    }
-
-    const std::string& address() const { return address_; }
-
-private:
-    std::unique_ptr<Process> daemon_;
-    std::string address_;
-};
-
 TEST(ScreenReader, WholeGameIsWonThroughAtSpiAloneWithThePressAction) {
     const std::string name = "ScreenReader.WholeGameIsWonThroughAtSpi";
     const std::string scratch = std::string(PARVONA_E2E_SCRATCH) + "/" + name + ".bus";
-    SessionBus bus(scratch);
+    fs::remove_all(scratch);
+    fs::create_directories(scratch + "/run");
+    fs::create_directories(scratch + "/home");
+    ::chmod((scratch + "/run").c_str(), 0700);
+    SessionBus bus(scratch, scratch + "/home", scratch + "/run");
     // The program and the client inherit these.
     ::setenv("DBUS_SESSION_BUS_ADDRESS", bus.address().c_str(), 1);
     ::setenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1", 1);

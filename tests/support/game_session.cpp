@@ -246,10 +246,14 @@ std::vector<std::pair<std::string, std::string>> GameSession::languageEnvironmen
 
 void GameSession::start(bool windowManager) { start(windowManager ? WindowManager::Openbox : WindowManager::Absent); }
 
-void GameSession::start(WindowManager manager) {
+void GameSession::startDisplay(WindowManager manager) {
     wayland_ = manager == WindowManager::Weston;
     server_ = std::make_unique<XServer>(XServer::Options{.scratchDir = scratch_, .manager = manager});
     client_ = std::make_unique<XClient>(server_->displayName());
+}
+
+void GameSession::start(WindowManager manager) {
+    if (!server_) startDisplay(manager);
 
     std::vector<std::pair<std::string, std::string>> env = {
         {"DISPLAY", wayland_ ? "" : server_->displayName()},

@@ -116,6 +116,10 @@ public:
     // 0), its board is found on weston's output, and the pointer rests off
     // the board between clicks.
     void start(WindowManager manager);
+    // The display alone, for a test that starts something else on it before
+    // the program; start() then starts the program on it.
+    void startDisplay(WindowManager manager);
+    const std::string& displayName() const { return server_->displayName(); }
 
     // Whether start() got as far as starting the program.
     bool started() const { return program_ != nullptr; }

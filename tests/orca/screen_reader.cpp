@@ -1,0 +1,195 @@
+#include "screen_reader.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include "files.h"
+
+namespace fs = std::filesystem;
+
+namespace parvona::test {
+
+namespace {
+
+constexpr const char* kLockPath = "/tmp/parvona-orca.lock";
+constexpr Ms kLockWait{300000};
+
+void writeText(const std::string& path, const std::string& text) {
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream out(path);
+    out << text;
+    if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+// The text of one `SPEECH OUTPUT: '...'` line of Orca's debug log, which
+// ends in the quoted text and a dict of voice settings.
+std::optional<std::string> utterance(const std::string& line) {
+    static const std::string kMark = "SPEECH OUTPUT: '";
+    const auto start = line.find(kMark);
+    if (start == std::string::npos) return std::nullopt;
+    const auto brace = line.rfind('{');
+    const auto close = line.rfind('\'', brace == std::string::npos ? std::string::npos : brace);
+    const auto from = start + kMark.size();
+    if (close == std::string::npos || close < from) return std::nullopt;
+    std::string text = line.substr(from, close - from);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+// Whether a process that is not ours has ended: gone, or a zombie that its
+// new parent has yet to reap.
+bool gone(pid_t pid) {
+    if (::kill(pid, 0) != 0) return true;
+    const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+    const auto paren = stat.rfind(')');
+    return paren == std::string::npos || (paren + 2 < stat.size() && stat[paren + 2] == 'Z');
+}
+
+}  // namespace
+
+ScreenReader::ScreenReader(const Options& options)
+    : options_(options), logPath_(options.dir + "/orca.log") {
+    // One Orca per user on the machine: Orca refuses to start beside another.
+    lock_ = ::open(kLockPath, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (lock_ < 0) throw std::runtime_error(std::string("cannot open ") + kLockPath + ": " + std::strerror(errno));
+    if (!waitUntil([&] { return ::flock(lock_, LOCK_EX | LOCK_NB) == 0; }, kLockWait, Ms(200))) {
+        ::close(lock_);
+        lock_ = -1;
+        throw std::runtime_error(std::string("another Orca held ") + kLockPath + " for too long");
+    }
+
+    const std::string home = options.dir + "/home";
+    const std::string runtime = options.dir + "/run";
+    fs::create_directories(runtime);
+    fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+    // Speech needs a sound device even with nobody listening: without one
+    // speech-dispatcher cannot open its output and Orca blocks in its speech
+    // calls. ALSA's null device takes the sound and drops it.
+    writeText(home + "/.config/speech-dispatcher/speechd.conf",
+              "AudioOutputMethod \"alsa\"\n"
+              "DefaultModule espeak-ng\n"
+              "Include \"/etc/speech-dispatcher/clients/*.conf\"\n");
+    writeText(home + "/.asoundrc", "pcm.!default { type null }\n");
+
+    std::vector<std::pair<std::string, std::string>> env = {
+        {"DISPLAY", options.display},
+        {"DBUS_SESSION_BUS_ADDRESS", options.busAddress},
+        {"HOME", home},
+        {"XDG_RUNTIME_DIR", runtime},
+        {"XDG_CONFIG_HOME", home + "/.config"},
+        {"XDG_DATA_HOME", home + "/.local/share"},
+        {"XDG_CACHE_HOME", home + "/.cache"},
+        {"WAYLAND_DISPLAY", ""},
+        {"AT_SPI_BUS_ADDRESS", ""},
+        {"NO_AT_BRIDGE", ""},
+        {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON", ""},
+        {"GTK_MODULES", ""},
+    };
+    env.insert(env.end(), options.languageEnvironment.begin(), options.languageEnvironment.end());
+    launcher_ = std::make_unique<Process>(Process::Options{
+        .argv = {"/usr/libexec/at-spi-bus-launcher", "--launch-immediately"},
+        .env = env,
+        .stdoutPath = options.dir + "/bus-launcher.out",
+        .stderrPath = options.dir + "/bus-launcher.err"});
+    orca_ = std::make_unique<Process>(Process::Options{
+        .argv = {"/usr/bin/python3", PARVONA_ORCA_LOGGED, "--debug-file", logPath_},
+        .env = env,
+        .stdoutPath = options.dir + "/orca.out",
+        .stderrPath = options.dir + "/orca.err"});
+    x_ = std::make_unique<XClient>(options.display);
+    // Its first words ("Screen reader on.") once it listens to the bus; a
+    // first start of Orca on a loaded machine takes several seconds.
+    if (!waitUntil([&] { return !spoken().empty() || !orca_->running(); }, Ms(60000)) || spoken().empty()) {
+        const std::string why = readFile(options.dir + "/orca.out") + readFile(options.dir + "/orca.err");
+        stop();
+        throw std::runtime_error("Orca did not start; it said:\n" + why);
+    }
+}
+
+ScreenReader::~ScreenReader() { stop(); }
+
+void ScreenReader::readLog() {
+    std::ifstream in(logPath_, std::ios::binary);
+    if (!in) return;
+    in.seekg(static_cast<std::streamoff>(logRead_));
+    std::string chunk((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    logRead_ += chunk.size();
+    partialLine_ += chunk;
+    std::size_t begin = 0;
+    for (std::size_t end; (end = partialLine_.find('\n', begin)) != std::string::npos; begin = end + 1) {
+        if (auto text = utterance(partialLine_.substr(begin, end - begin))) spoken_.push_back(std::move(*text));
+    }
+    partialLine_.erase(0, begin);
+}
+
+const std::vector<std::string>& ScreenReader::spoken() {
+    readLog();
+    return spoken_;
+}
+
+std::optional<std::size_t> ScreenReader::waitFor(const std::string& text, std::size_t from, Ms timeout) {
+    std::optional<std::size_t> found;
+    waitUntil(
+        [&] {
+            const auto& all = spoken();
+            for (std::size_t i = from; i < all.size(); ++i)
+                if (all[i] == text) {
+                    found = i;
+                    return true;
+                }
+            return orca_ && !orca_->running();
+        },
+        timeout, Ms(20));
+    return found;
+}
+
+std::string ScreenReader::heard(std::size_t from) {
+    std::string out;
+    const auto& all = spoken();
+    for (std::size_t i = from; i < all.size(); ++i) out += "  [" + std::to_string(i) + "] " + all[i] + "\n";
+    return out;
+}
+
+void ScreenReader::stop() {
+    if (orca_) {
+        // Orca acts on the signal only once an accessibility event wakes it:
+        // a key it hears.
+        if (orca_->running()) {
+            ::kill(orca_->pid(), SIGTERM);
+            waitUntil(
+                [&] {
+                    if (x_) x_->key("Shift_L");
+                    return !orca_->running();
+                },
+                Ms(3000), Ms(300));
+        }
+        orca_->stop(Ms(1000));
+        readLog();
+        orca_.reset();
+    }
+    // Orca's speech server leaves its process group; its pid file names it.
+    const std::string pidFile = options_.dir + "/run/speech-dispatcher/pid/speech-dispatcher.pid";
+    if (const std::string pid = readFile(pidFile); !pid.empty()) {
+        const pid_t speech = static_cast<pid_t>(std::atol(pid.c_str()));
+        if (speech > 1 && ::kill(speech, SIGTERM) == 0) {
+            if (!waitUntil([&] { return gone(speech); }, Ms(3000))) ::kill(speech, SIGKILL);
+        }
+        fs::remove(pidFile);
+    }
+    launcher_.reset();
+    x_.reset();
+    if (lock_ >= 0) {
+        ::close(lock_);
+        lock_ = -1;
+    }
+}
+
+}  // namespace parvona::test

@@ -1,0 +1,63 @@
+// The screen reader Orca, as a blind player runs it, reading a test's
+// display: Debian's orca on the test's session bus with at-spi2-core's bus
+// launcher, speaking through speech-dispatcher and espeak-ng into a null
+// sound device, and every utterance read back from its debug log.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "process.h"
+#include "xsession.h"
+
+namespace parvona::test {
+
+class ScreenReader {
+public:
+    struct Options {
+        std::string dir;         // HOME (home/), XDG_RUNTIME_DIR (run/) and the logs
+        std::string display;     // the X display to read
+        std::string busAddress;  // the session bus
+        // The language Orca speaks in: the game's own (GameSession::languageEnvironment).
+        std::vector<std::pair<std::string, std::string>> languageEnvironment;
+    };
+
+    // Waits for the machine's one Orca (/tmp/parvona-orca.lock), starts the
+    // bus launcher and Orca, and returns once Orca has said it is on.
+    explicit ScreenReader(const Options& options);  // throws std::runtime_error
+    // stop()
+    ~ScreenReader();
+    ScreenReader(const ScreenReader&) = delete;
+    ScreenReader& operator=(const ScreenReader&) = delete;
+
+    // Everything Orca has spoken so far, one utterance an entry, in order.
+    const std::vector<std::string>& spoken();
+    // Waits until Orca speaks `text`, the whole of an utterance, as entry
+    // `from` or a later one; its index, or empty after `timeout`.
+    std::optional<std::size_t> waitFor(const std::string& text, std::size_t from, Ms timeout);
+    // The utterances from entry `from` on, one a line, for a failure message.
+    std::string heard(std::size_t from = 0);
+
+    // Ends Orca, its speech server and the bus launcher, and frees the lock.
+    // Orca must go before the program it reads: it may hang on a program
+    // that vanishes under it.
+    void stop();
+
+private:
+    void readLog();
+
+    Options options_;
+    int lock_ = -1;
+    std::unique_ptr<Process> launcher_;
+    std::unique_ptr<Process> orca_;
+    std::unique_ptr<XClient> x_;
+    std::string logPath_;
+    std::size_t logRead_ = 0;
+    std::string partialLine_;
+    std::vector<std::string> spoken_;
+};
+
+}  // namespace parvona::test
