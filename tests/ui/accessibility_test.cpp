@@ -275,9 +275,21 @@ TEST_F(SpokenWindowTest, TheClockReadsTheSecondsLeftButIsAnnouncedOnlyAtTheSecon
     EXPECT_EQ(read.first(), "80 seconds left");
     EXPECT_EQ(read.at(79), "1 second left");
     EXPECT_EQ(read.last(), "0 seconds left");
-    EXPECT_EQ(heardNames(clock), QStringList({"60 seconds left", "30 seconds left", "20 seconds left",
-                                              "10 seconds left", "5 seconds left", "4 seconds left",
-                                              "3 seconds left", "2 seconds left", "1 second left"}));
+    const QStringList announced{"60 seconds left", "30 seconds left", "20 seconds left",
+                                "10 seconds left", "5 seconds left",  "4 seconds left",
+                                "3 seconds left",  "2 seconds left",  "1 second left"};
+    EXPECT_EQ(heardNames(clock), announced);
+    // What a screen reader that ignores a label's changes hears: a
+    // notification shown anew at each of those seconds, the focus left where
+    // it was.
+    QStringList notified;
+    for (const Heard& h : heard) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(h.object);
+        if (h.type == QAccessible::ObjectShow && iface && iface->role() == QAccessible::Notification)
+            notified << h.name;
+    }
+    EXPECT_EQ(notified, announced);
+    EXPECT_EQ(window->focusWidget(), window->tile(0));
 
     // A caption written again is not announced again.
     heard.clear();
