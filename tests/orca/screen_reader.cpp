@@ -20,7 +20,7 @@ namespace parvona::test {
 namespace {
 
 constexpr const char* kLockPath = "/tmp/parvona-orca.lock";
-constexpr Ms kLockWait{300000};
+constexpr Ms kLockWait{150000};  // within the tests' ctest timeout
 
 void writeText(const std::string& path, const std::string& text) {
     fs::create_directories(fs::path(path).parent_path());
