@@ -5,7 +5,6 @@
 
 #include <iostream>
 #include <memory>
-#include <tuple>
 
 #include "session_fixture.h"
 
@@ -62,16 +61,12 @@ TEST_P(KeyboardGame, WholeGameIsWonWithTheKeyboardAloneAndSpaceOnOkEndsTheProgra
     SeenBoard seen;
     int matches = 0;
     while (matches < 12) {
-        int a = -1;
-        int b = -1;
-        if (const auto pair = seen.knownPair()) std::tie(a, b) = *pair;
-        if (a < 0) a = seen.unseenTile();
+        auto [a, b] = seen.nextTurn();
         ASSERT_GE(a, 0);
         const int first = turn(a);
         ASSERT_GE(first, 0) << "tile " << a << " did not show a face";
         seen.saw(a, first);
-        if (b < 0) b = seen.partnerOf(a, first);
-        if (b < 0) b = seen.unseenTile(a);
+        if (b < 0) b = seen.secondTile(a, first);
         ASSERT_GE(b, 0);
         const int second = turn(b);
         ASSERT_GE(second, 0) << "tile " << b << " did not show a face";

@@ -11,7 +11,6 @@
 #include <iostream>
 #include <memory>
 #include <set>
-#include <tuple>
 
 #include "screen_reader.h"
 #include "session_bus.h"
@@ -249,18 +248,14 @@ TEST_F(Orca, WholeGameIsWonByEarAndTheWinPanelIsHeard) {
     int matches = 0;
     std::size_t mark = 0;  // before the latest second tile of a turn
     while (matches < 12) {
-        int a = -1;
-        int b = -1;
-        if (const auto pair = seen.knownPair()) std::tie(a, b) = *pair;
-        if (a < 0) a = seen.unseenTile();
+        auto [a, b] = seen.nextTurn();
         ASSERT_GE(a, 0);
         ASSERT_NO_FATAL_FAILURE(focus(a));
         const auto [first, firstMatched] = turn(a);
         ASSERT_GE(first, 0) << "tile " << a + 1 << "'s picture was not heard:\n" << reader().heard();
         EXPECT_FALSE(firstMatched);
         seen.saw(a, first);
-        if (b < 0) b = seen.partnerOf(a, first);
-        if (b < 0) b = seen.unseenTile(a);
+        if (b < 0) b = seen.secondTile(a, first);
         ASSERT_GE(b, 0);
         ASSERT_NO_FATAL_FAILURE(focus(b));
         mark = reader().spoken().size();

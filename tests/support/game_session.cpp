@@ -140,6 +140,16 @@ std::optional<std::pair<int, int>> SeenBoard::knownPair() const {
     return std::nullopt;
 }
 
+std::pair<int, int> SeenBoard::nextTurn() const {
+    if (const auto pair = knownPair()) return *pair;
+    return {unseenTile(), -1};
+}
+
+int SeenBoard::secondTile(int first, int file) const {
+    const int twin = partnerOf(first, file);
+    return twin >= 0 ? twin : unseenTile(first);
+}
+
 Point tileOrigin(int index) { return {64 + 104 * (index % 6), 96 + 104 * (index / 6)}; }
 
 Point tileProbe(int index) {

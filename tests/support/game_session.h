@@ -52,6 +52,13 @@ public:
     int partnerOf(int tile, int file) const;
     // The first unmatched tile whose twin has been seen too, and that twin.
     std::optional<std::pair<int, int>> knownPair() const;
+    // A turn played from memory: a known pair, or else the first tile not
+    // seen yet with -1 for the second, which then waits for what the first
+    // shows (secondTile). The first is -1 when no tile is left.
+    std::pair<int, int> nextTurn() const;
+    // The second tile of a turn whose first, `first`, showed `file`: its twin
+    // if seen, or else another tile not seen yet; -1 when none.
+    int secondTile(int first, int file) const;
 
 private:
     std::array<int, kTiles> files_;
