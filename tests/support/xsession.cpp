@@ -76,6 +76,13 @@ bool topLevelShown(Display* d) {
     return shown;
 }
 
+// `text` as one word of a shell command line.
+std::string shellQuoted(const std::string& text) {
+    std::string quoted = "'";
+    for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
 }  // namespace
 
 const char* windowManagerName(WindowManager manager) {
@@ -133,7 +140,16 @@ XServer::XServer(const Options& options) {
     } else if (options.manager != WindowManager::Absent) {
         const std::string name = windowManagerName(options.manager);
         std::vector<std::string> argv{requireProgram(name.c_str())};
-        if (options.manager == WindowManager::Openbox) argv.emplace_back("--sm-disable");
+        // openbox names its check window early in its start, and a window
+        // mapped before that start is over can stay unmanaged and unmapped
+        // for good (it happened now and then on a loaded machine). Once it is
+        // over, openbox runs its --startup command, which leaves this file.
+        std::string startedFile;
+        if (options.manager == WindowManager::Openbox) {
+            startedFile = options.scratchDir + "/openbox.started";
+            unlink(startedFile.c_str());
+            argv.insert(argv.end(), {"--sm-disable", "--startup", "touch " + shellQuoted(startedFile)});
+        }
         windowManager_.emplace(Process::Options{
             .argv = argv,
             .env = {{"DISPLAY", displayName_},
@@ -144,7 +160,11 @@ XServer::XServer(const Options& options) {
             .stdoutPath = options.scratchDir + "/" + name + ".log",
             .stderrPath = options.scratchDir + "/" + name + ".err"});
         XClient client(displayName_);
-        if (!waitUntil([&] { return windowManagerRunning(client.display()); }, Ms(20000), Ms(20)))
+        const auto started = [&] {
+            return windowManagerRunning(client.display()) &&
+                   (startedFile.empty() || access(startedFile.c_str(), F_OK) == 0);
+        };
+        if (!waitUntil(started, Ms(20000), Ms(20)))
             throw std::runtime_error(name + " did not start (see " + options.scratchDir + "/" + name + ".err)");
     }
 }
