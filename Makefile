@@ -44,12 +44,14 @@ fuzz:
 	$(CMAKE) --build $(FUZZ) -j $(JOBS) --target parvona_gif_fuzzer parvona_fuzz_seeds
 	bash tests/fuzz/run.sh $(FUZZ) $(FUZZ_SECONDS)
 
-# Redraws the pictures that the source tree carries (commit the result).
+# Redraws the pictures that the source tree carries (commit the result): the
+# ones that carry words in English and again, into src/assets/builtin/<language>,
+# with the words of each translations/parvona_<language>.ts.
 pictures:
 	@bash scripts/deps.sh build
 	$(CMAKE) --preset default -B $(BUILD)
 	$(CMAKE) --build $(BUILD) -j $(JOBS) --target parvona_draw
-	$(BUILD)/bin/parvona_draw src/assets/builtin src/assets/drive_c/parvona
+	$(BUILD)/bin/parvona_draw src/assets/builtin src/assets/drive_c/parvona translations
 
 # Release build of the benchmarks; the in-process ones write JSON that the
 # whole-program driver folds into its one table.

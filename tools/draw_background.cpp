@@ -1,6 +1,7 @@
 // The window background: a black field in a rough grey stone frame with a
 // glowing red line inside, and the time box that holds the clock label.
 #include "painting.h"
+#include "picture_words.h"
 #include "pictures.h"
 
 #include <QLinearGradient>
@@ -150,7 +151,7 @@ void paintGlowLine(QPainter& p) {
     p.drawPath(line);
 }
 
-void paintTimeBox(QPainter& p) {
+void paintTimeBox(QPainter& p, const QString& time) {
     // The header plate: light grey metal, raised from the stone.
     QLinearGradient plate(kTimeHeader.topLeft(), kTimeHeader.bottomLeft());
     plate.setColorAt(0.0, QColor(236, 236, 234));
@@ -170,7 +171,12 @@ void paintTimeBox(QPainter& p) {
     p.drawLine(QPointF(kTimeHeader.right() - 0.5, kTimeHeader.top() + 0.5),
                QPointF(kTimeHeader.right() - 0.5, kTimeHeader.bottom() - 0.5));
 
-    const QPainterPath word = fittedText(QStringLiteral("TIME"), kTimeHeader.adjusted(20, 3.5, -20, -3.5), 1.0);
+    // The English word sets the letters' size in the middle of the plate; a
+    // longer word may take the plate to within 6 px of its ends before its
+    // letters shrink.
+    const QRectF english = kTimeHeader.adjusted(20, 3.5, -20, -3.5);
+    const QRectF wide = kTimeHeader.adjusted(6, 3.5, -6, -3.5);
+    const QPainterPath word = fittedLike(time, englishWords().time, wide, 1.0, english);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 255, 255, 170));
     p.drawPath(word.translated(0, 0.7));  // engraved: a light edge below
@@ -206,13 +212,13 @@ void paintTimeBox(QPainter& p) {
 
 }  // namespace
 
-QImage drawBackground(int scale) {
+QImage drawBackground(int scale, const QString& time) {
     QImage canvas = makeCanvas(kWidth, kHeight, scale, Qt::black);
     paintStone(canvas, scale);
     QPainter p;
     beginLogical(p, canvas, scale);
     paintGlowLine(p);
-    paintTimeBox(p);
+    paintTimeBox(p, time);
     p.end();
     return canvas.convertToFormat(QImage::Format_RGB32);
 }

@@ -1,6 +1,7 @@
 // The built-in pictures other than the background: the tile back, the win
 // and lose panels, the OK button and the window icon.
 #include "painting.h"
+#include "picture_words.h"
 #include "pictures.h"
 
 #include <QLinearGradient>
@@ -302,12 +303,12 @@ QImage drawTileBack(int scale) {
     return canvas;
 }
 
-QImage drawWinPanel(int scale) {
+QImage drawWinPanel(int scale, const QString& word) {
     QImage canvas = makeCanvas(280, 150, scale, Qt::black);
     QPainter p;
     beginLogical(p, canvas, scale);
     paintPanel(p);
-    paintLettering(p, fittedText(QStringLiteral("CONGRATULATIONS"), QRectF(16, 20, 248, 36), 0.92), 1.4);
+    paintLettering(p, fittedLike(word, englishWords().win, QRectF(16, 20, 248, 36), 0.92), 1.4);
     paintSparkle(p, QPointF(24, 22), 7);
     paintSparkle(p, QPointF(252, 50), 6);
     paintSparkle(p, QPointF(160, 19), 4.5);
@@ -315,13 +316,13 @@ QImage drawWinPanel(int scale) {
     return finish(canvas);
 }
 
-QImage drawLosePanel(int scale) {
+QImage drawLosePanel(int scale, const QString& word) {
     QImage canvas = makeCanvas(280, 150, scale, Qt::black);
     QPainter p;
     beginLogical(p, canvas, scale);
     paintPanel(p);
     paintCross(p);
-    paintLettering(p, fittedText(QStringLiteral("GAME OVER"), QRectF(30, 14, 220, 40), 1.0), 1.5);
+    paintLettering(p, fittedLike(word, englishWords().lose, QRectF(30, 14, 220, 40), 1.0), 1.5);
     p.end();
     return finish(canvas);
 }

@@ -88,16 +88,29 @@ QFont letteringFont() {
     return font;
 }
 
-QPainterPath fittedText(const QString& text, const QRectF& box, double squeeze) {
+double fitScale(const QString& text, const QRectF& box, double squeeze) {
     QPainterPath path;
     path.addText(0, 0, letteringFont(), text);
     const QRectF bounds = path.boundingRect();
-    const double s = std::min(box.width() / (bounds.width() * squeeze), box.height() / bounds.height());
+    return std::min(box.width() / (bounds.width() * squeeze), box.height() / bounds.height());
+}
+
+QPainterPath fittedText(const QString& text, const QRectF& box, double squeeze, double maxScale) {
+    QPainterPath path;
+    path.addText(0, 0, letteringFont(), text);
+    const QRectF bounds = path.boundingRect();
+    const double s =
+        std::min(std::min(box.width() / (bounds.width() * squeeze), box.height() / bounds.height()), maxScale);
     QTransform t;
     t.translate(box.center().x(), box.center().y());
     t.scale(s * squeeze, s);
     t.translate(-bounds.center().x(), -bounds.center().y());
     return t.map(path);
+}
+
+QPainterPath fittedLike(const QString& text, const QString& english, const QRectF& box, double squeeze,
+                        const QRectF& englishBox) {
+    return fittedText(text, box, squeeze, fitScale(english, englishBox.isNull() ? box : englishBox, squeeze));
 }
 
 void paintSoftShadow(QPainter& painter, const QPainterPath& shape, QPointF offset, double blur, int alpha) {

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <limits>
 
 namespace parvona::tools {
 
@@ -32,9 +33,20 @@ double fractalNoise(double x, double y, double baseCell, int octaves, std::uint3
 // file itself so that no font configuration changes the drawing.
 QFont letteringFont();
 
+// The scale at which `text` in the lettering font just fits into `box`.
+double fitScale(const QString& text, const QRectF& box, double squeeze = 1.0);
+
 // The outline of `text` in the lettering font, scaled uniformly to fit into
-// `box` and centred in it. `squeeze` < 1 narrows the letters.
-QPainterPath fittedText(const QString& text, const QRectF& box, double squeeze = 1.0);
+// `box`, and to no more than `maxScale`, and centred in it. `squeeze` < 1
+// narrows the letters.
+QPainterPath fittedText(const QString& text, const QRectF& box, double squeeze = 1.0,
+                        double maxScale = std::numeric_limits<double>::infinity());
+
+// `text` fitted into `box` with letters no larger than those of `english`
+// fitted into `englishBox` (by default the same box): a translated word
+// keeps the English word's lettering, smaller only where it is longer.
+QPainterPath fittedLike(const QString& text, const QString& english, const QRectF& box, double squeeze,
+                        const QRectF& englishBox = QRectF());
 
 // Orange capitals with a yellow outline, a dark drop shadow and a gloss on
 // their upper half. `outline` is the width of the yellow rim in logical px.

@@ -1,11 +1,14 @@
 // Draws every picture of the game and writes the files that the source tree
-// carries: the built-in pictures and the picture folder. The output depends
-// only on this program and its fonts, so running it again rewrites the same
-// bytes.
+// carries: the built-in pictures and the picture folder. The background and
+// the two panels, which carry words, are drawn again in every language that
+// TRANSLATIONS_DIR has a .ts file for, into BUILTIN_DIR/<language>. The
+// output depends only on this program, its fonts and the words, so running
+// it again rewrites the same bytes.
 //
-//   parvona_draw BUILTIN_DIR FOLDER_DIR
+//   parvona_draw BUILTIN_DIR FOLDER_DIR TRANSLATIONS_DIR
 #include "gif_writer.h"
 #include "icon_writer.h"
+#include "picture_words.h"
 #include "pictures.h"
 
 #include <QBuffer>
@@ -54,14 +57,26 @@ void writeQt(const QString& path, const QImage& picture, const char* format, int
     writeBytes(path, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
 }
 
-void writeAll(const QDir& builtin, const QDir& folder) {
+// The pictures that carry words: the background and the two panels.
+void writeWorded(const QDir& dir, const PictureWords& words) {
     for (int scale : {1, 2}) {
         const QString suffix = scale == 1 ? QString() : QStringLiteral("@2x");
-        writeQt(builtin.filePath("background" + suffix + ".jpg"), drawBackground(scale), "JPG", 95);
+        writeQt(dir.filePath("background" + suffix + ".jpg"), drawBackground(scale, words.time), "JPG", 95);
+        writeGif(dir.filePath("win" + suffix + ".gif"), drawWinPanel(scale, words.win), true);
+        writeGif(dir.filePath("lose" + suffix + ".gif"), drawLosePanel(scale, words.lose), true);
+    }
+}
+
+void writeAll(const QDir& builtin, const QDir& folder, const QDir& translations) {
+    writeWorded(builtin, englishWords());
+    for (int scale : {1, 2}) {
+        const QString suffix = scale == 1 ? QString() : QStringLiteral("@2x");
         writeGif(builtin.filePath("tileback" + suffix + ".gif"), drawTileBack(scale), true);
-        writeGif(builtin.filePath("win" + suffix + ".gif"), drawWinPanel(scale), true);
-        writeGif(builtin.filePath("lose" + suffix + ".gif"), drawLosePanel(scale), true);
         writeGif(builtin.filePath("ok" + suffix + ".gif"), drawOkButton(scale), true);
+    }
+    for (const auto& [language, words] : translatedWords(translations)) {
+        if (!builtin.mkpath(language)) throw std::runtime_error("cannot create " + language.toStdString());
+        writeWorded(QDir(builtin.filePath(language)), words);
     }
     writeBytes(builtin.filePath("parvona.ico"), encodeIcon(32, pixels(drawIcon(32), QImage::Format_ARGB32)));
     builtin.mkpath(QStringLiteral("icons"));
@@ -81,8 +96,8 @@ int main(int argc, char** argv) {
     // Drawing needs fonts, not a screen.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s BUILTIN_DIR FOLDER_DIR\n", argv[0]);
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: %s BUILTIN_DIR FOLDER_DIR TRANSLATIONS_DIR\n", argv[0]);
         return 2;
     }
     try {
@@ -90,7 +105,9 @@ int main(int argc, char** argv) {
         const QDir folder(QString::fromLocal8Bit(argv[2]));
         if (!QDir().mkpath(builtin.path()) || !QDir().mkpath(folder.path()))
             throw std::runtime_error("cannot create the output folders");
-        writeAll(builtin, folder);
+        const QDir translations(QString::fromLocal8Bit(argv[3]));
+        if (!translations.exists()) throw std::runtime_error("no folder " + std::string(argv[3]));
+        writeAll(builtin, folder, translations);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "parvona_draw: %s\n", e.what());
         return 1;

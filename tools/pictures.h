@@ -2,14 +2,16 @@
 #pragma once
 
 #include <QImage>
+#include <QString>
 
 namespace parvona::tools {
 
-// Built into the program.
-QImage drawBackground(int scale);  // 800 x 600
-QImage drawTileBack(int scale);    // 90 x 90
-QImage drawWinPanel(int scale);    // 280 x 150
-QImage drawLosePanel(int scale);   // 280 x 150
+// Built into the program. The background and the panels carry a word each
+// (picture_words.h), drawn at most as large as the English one.
+QImage drawBackground(int scale, const QString& time);  // 800 x 600
+QImage drawTileBack(int scale);                         // 90 x 90
+QImage drawWinPanel(int scale, const QString& word);    // 280 x 150
+QImage drawLosePanel(int scale, const QString& word);   // 280 x 150
 QImage drawOkButton(int scale);    // 132 x 30
 QImage drawIcon(int size);         // size x size, with transparency
 

@@ -97,6 +97,24 @@
     </message>
 </context>
 <context>
+    <name>Pictures</name>
+    <message>
+        <source>CONGRATULATIONS</source>
+        <extracomment>Drawn in capitals across the top of the panel shown when every pair is found; no final punctuation, as in English. A word longer than the English one is drawn in smaller letters to fit: keep it short.</extracomment>
+        <translation>GLÜCKWUNSCH</translation>
+    </message>
+    <message>
+        <source>GAME OVER</source>
+        <extracomment>Drawn in capitals across the top of the panel shown when the time runs out, over a red cross: the game&apos;s &quot;game over&quot;, not a sentence. A text longer than the English one is drawn in smaller letters to fit.</extracomment>
+        <translation>SPIEL VORBEI</translation>
+    </message>
+    <message>
+        <source>TIME</source>
+        <extracomment>Engraved in capitals on the small plate over the clock, which counts the seconds left. The plate holds about six letters: one short word.</extracomment>
+        <translation>ZEIT</translation>
+    </message>
+</context>
+<context>
     <name>StartUp</name>
     <message>
         <source>no display could be opened; the game needs a desktop session, or DISPLAY set to a running X server</source>

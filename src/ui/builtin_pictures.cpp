@@ -12,6 +12,7 @@
 
 #include "decoded_image.h"
 #include "picture_file.h"
+#include "translations.h"
 
 namespace parvona::ui {
 
@@ -31,6 +32,22 @@ BuiltinInfo info(Builtin which) {
     case Builtin::Ok: return {":/ok", ".gif"};
     }
     return {"", ""};
+}
+
+// The background and the panels carry words, and are built in once more for
+// each language they are drawn in, as :/<language>/background.jpg and so on.
+bool carriesWords(Builtin which) {
+    return which == Builtin::Background || which == Builtin::Win || which == Builtin::Lose;
+}
+
+// The resource without its extension in `language`: the language's own
+// where it has one, else the English.
+QString resourceBase(Builtin which, const QString& language) {
+    const BuiltinInfo i = info(which);
+    const QString english = QString::fromLatin1(i.resource);
+    if (!carriesWords(which) || language == QLatin1String("en")) return english;
+    const QString own = QStringLiteral(":/") + language + english.mid(1);
+    return QResource(own + QString::fromLatin1(i.extension)).isValid() ? own : english;
 }
 
 constexpr std::array kAll{Builtin::Background, Builtin::TileBack, Builtin::Win, Builtin::Lose, Builtin::Ok};
@@ -60,6 +77,7 @@ QImage decodeGifResource(const QString& path) {
 // raced with Qt's plugin loader and crashed now and then, so nothing here
 // runs before QApplication.
 struct Decoded {
+    QString language;  // pictureLanguage() at the prefetch
     std::array<QImage, kAll.size()> images;
     std::array<std::optional<QPixmap>, kAll.size()> pixmaps;
     std::optional<QIcon> icon;
@@ -81,9 +99,10 @@ void joinBackground(Decoded& d) {
 BuiltinPrefetch::BuiltinPrefetch() {
     if (decoded != nullptr) return;
     decoded = new Decoded;  // lives to the end of the program
+    decoded->language = pictureLanguage();
     for (std::size_t k = 0; k < kAll.size(); ++k) {
-        const BuiltinInfo i = info(kAll[k]);
-        const QString path = QString::fromLatin1(i.resource) + QString::fromLatin1(i.extension);
+        const QString path =
+            resourceBase(kAll[k], decoded->language) + QString::fromLatin1(info(kAll[k]).extension);
         if (k == kBackground) {
             decoded->backgroundReader = std::thread([d = decoded, path] { d->background = QImage(path); });
         } else {
@@ -97,11 +116,11 @@ BuiltinPrefetch::~BuiltinPrefetch() {
 }
 
 QPixmap builtinPicture(Builtin which) {
-    const BuiltinInfo i = info(which);
-    const QString base = QString::fromLatin1(i.resource);
-    const QString ext = QString::fromLatin1(i.extension);
+    const QString language = pictureLanguage();
+    const QString base = resourceBase(which, language);
+    const QString ext = QString::fromLatin1(info(which).extension);
     const bool highDensity = qGuiApp && qGuiApp->devicePixelRatio() > 1.0;
-    if (Decoded* p = decoded; p != nullptr && !highDensity) {
+    if (Decoded* p = decoded; p != nullptr && !highDensity && p->language == language) {
         const auto k = static_cast<std::size_t>(which);
         if (k == kBackground) joinBackground(*p);
         if (!p->pixmaps[k] && !p->images[k].isNull()) p->pixmaps[k] = QPixmap::fromImage(std::move(p->images[k]));
@@ -120,6 +139,7 @@ QPixmap builtinPicture(Builtin which) {
 bool prefetched(Builtin which) {
     Decoded* p = decoded;
     if (p == nullptr || (qGuiApp && qGuiApp->devicePixelRatio() > 1.0)) return false;
+    if (p->language != pictureLanguage()) return false;
     const auto k = static_cast<std::size_t>(which);
     if (k == kBackground) joinBackground(*p);
     return p->pixmaps[k].has_value() || !p->images[k].isNull();

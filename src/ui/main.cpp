@@ -33,12 +33,13 @@ int main() {
     // window is built; the font database is thread-safe, and the labels'
     // first paint waits for it. Joined before the application object goes.
     std::jthread fonts([] { QFontDatabase::families(); });
+    // The translation first: the pictures with words follow its language.
+    parvona::ui::installSessionTranslator();
     const parvona::ui::BuiltinPrefetch pictures;
     QApplication::setApplicationName(QStringLiteral("parvona"));
     QApplication::setApplicationDisplayName(QStringLiteral("Parvona"));
     QApplication::setDesktopFileName(QStringLiteral("org.example.Parvona"));
     QApplication::setWindowIcon(parvona::ui::builtinIcon());
-    parvona::ui::installSessionTranslator();
 
     parvona::ui::Form1Window window;
     if (!window.load()) return window.dispatcher().status().value_or(1);

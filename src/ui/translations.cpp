@@ -6,12 +6,21 @@
 
 #include <QCoreApplication>
 
+#include <vector>
+
 namespace parvona::ui {
 
 namespace {
 
 const QString kDirectory = QStringLiteral(":/i18n");
 const QString kName = QStringLiteral("parvona");
+
+// Installed translators, the last one speaking; only the window's thread
+// installs and asks.
+std::vector<QTranslator*>& installed() {
+    static std::vector<QTranslator*> translators;
+    return translators;
+}
 
 }  // namespace
 
@@ -27,7 +36,21 @@ void installSessionTranslator() {
     std::unique_ptr<QTranslator> translator = builtinTranslator();
     if (!translator) return;
     translator->setParent(QCoreApplication::instance());
-    QCoreApplication::installTranslator(translator.release());
+    installTranslator(*translator.release());
+}
+
+void installTranslator(QTranslator& translator) {
+    QCoreApplication::installTranslator(&translator);
+    installed().push_back(&translator);
+}
+
+void removeTranslator(QTranslator& translator) {
+    QCoreApplication::removeTranslator(&translator);
+    std::erase(installed(), &translator);
+}
+
+QString pictureLanguage() {
+    return installed().empty() ? QStringLiteral("en") : installed().back()->language();
 }
 
 }  // namespace parvona::ui

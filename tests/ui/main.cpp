@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const parvona::ui::BuiltinPrefetch pictures;
     const std::unique_ptr<QTranslator> english = parvona::ui::builtinTranslator(QLocale(QLocale::English));
-    if (english) QCoreApplication::installTranslator(english.get());
+    if (english) parvona::ui::installTranslator(*english);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

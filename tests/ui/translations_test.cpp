@@ -1,10 +1,12 @@
 // The window in each language it is translated into, as a screen reader and
 // a sighted player meet it: the tiles in every state, the clock with its
 // plural forms, the panels and the credit labels, each from the built-in
-// translation; and English for a language the game does not have.
+// translation, and the panels' and the background's pictures with the words
+// drawn in; and English for a language the game does not have.
 #include <QAccessible>
 #include <QCoreApplication>
 #include <QFontMetrics>
+#include <QImage>
 #include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -81,7 +83,7 @@ QString nameOf(QObject* object) {
 class TranslatedWindow {
 public:
     explicit TranslatedWindow(const QLocale& locale) : translator(builtinTranslator(locale)) {
-        if (translator) QCoreApplication::installTranslator(translator.get());
+        if (translator) installTranslator(*translator);
         Form1Window::Options options;
         options.driveCRoot = PARVONA_TEST_DRIVE_C;
         options.reporter = [this](const std::string& text) { reports.push_back(text); };
@@ -91,7 +93,7 @@ public:
     }
     ~TranslatedWindow() {
         window.reset();
-        if (translator) QCoreApplication::removeTranslator(translator.get());
+        if (translator) removeTranslator(*translator);
     }
 
     int faceId(int index) const {
@@ -205,6 +207,52 @@ TEST_P(Translated, CreditLabelsAreTranslatedAndFitTheirLabels) {
         << firstLine.toStdString();
 }
 
+// What the window shows of the pictures that carry words: the two panels
+// whole, and the plate over the clock in the background.
+struct WordedPictures {
+    QImage win, lose, timePlate;
+};
+
+QImage rgb(const QImage& image) { return image.convertToFormat(QImage::Format_RGB32); }
+
+constexpr QRect kTimePlate(350, 12, 77, 17);
+
+WordedPictures shownBy(Form1Window& window) {
+    window.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    return {rgb(window.control(Control::Picture2)->grab().toImage()),
+            rgb(window.control(Control::Picture3)->grab().toImage()), rgb(window.grab(kTimePlate).toImage())};
+}
+
+// The built-in resources under `prefix` (":/" or ":/de/").
+WordedPictures builtIn(const QString& prefix) {
+    return {rgb(QImage(prefix + QStringLiteral("win.gif"))), rgb(QImage(prefix + QStringLiteral("lose.gif"))),
+            rgb(QImage(prefix + QStringLiteral("background.jpg")).copy(kTimePlate))};
+}
+
+void expectShown(const WordedPictures& shown, const WordedPictures& expected) {
+    ASSERT_FALSE(expected.win.isNull() || expected.lose.isNull() || expected.timePlate.isNull());
+    EXPECT_EQ(shown.win, expected.win);
+    EXPECT_EQ(shown.lose, expected.lose);
+    EXPECT_EQ(shown.timePlate, expected.timePlate);
+}
+
+// The panels and the background carry the language's words, drawn into its
+// own pictures; the English ones are left to every other language.
+TEST_P(Translated, PanelsAndClockPlateShowTheLanguagesPictures) {
+    const Language& language = GetParam();
+    const WordedPictures english = builtIn(QStringLiteral(":/"));
+    const WordedPictures own = builtIn(QStringLiteral(":/%1/").arg(QString::fromLatin1(language.code)));
+    ASSERT_FALSE(own.win.isNull()) << "no pictures built in for " << language.code;
+    EXPECT_NE(own.win, english.win);
+    EXPECT_NE(own.lose, english.lose);
+    EXPECT_NE(own.timePlate, english.timePlate);
+
+    TranslatedWindow t{QLocale(QString::fromLatin1(language.code))};
+    EXPECT_EQ(pictureLanguage(), QString::fromLatin1(language.code));
+    expectShown(shownBy(*t.window), own);
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, Translated, ::testing::ValuesIn(kLanguages),
                          [](const ::testing::TestParamInfo<Language>& param) {
                              std::string name = param.param.code;
@@ -217,6 +265,12 @@ TEST(Untranslated, AnUnknownLanguageIsSpokenInEnglish) {
     ASSERT_NE(t.translator, nullptr);
     EXPECT_EQ(t.translator->language(), QStringLiteral("en"));
     expectSpokenIn(kEnglish, t);
+}
+
+TEST(Untranslated, AnUnknownLanguageShowsTheEnglishPictures) {
+    TranslatedWindow t{QLocale(QLocale::Japanese, QLocale::Japan)};
+    EXPECT_EQ(pictureLanguage(), QStringLiteral("en"));
+    expectShown(shownBy(*t.window), builtIn(QStringLiteral(":/")));
 }
 
 }  // namespace
