@@ -27,6 +27,19 @@ const fs::path kAssets = PARVONA_ASSETS_DIR;
 const fs::path kBuiltin = kAssets / "builtin";
 const fs::path kFolder = kAssets / "drive_c" / "parvona";
 
+// The languages whose background and panels are drawn with their own words,
+// each in a folder of its own beside the English pictures.
+std::vector<std::string> languages() {
+    std::vector<std::string> out;
+    const std::string list = PARVONA_LANGUAGES;  // "de,fr"
+    for (std::size_t at = 0; at <= list.size();) {
+        const std::size_t end = std::min(list.find(',', at), list.size());
+        if (end > at) out.push_back(list.substr(at, end - at));
+        at = end + 1;
+    }
+    return out;
+}
+
 Bytes readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -171,7 +184,11 @@ struct Expected {
 };
 
 std::string testName(const fs::path& file) {
-    std::string name = file.filename().string();
+    // A language's picture by its folder too: de_win_gif.
+    const fs::path parent = file.parent_path().filename();
+    std::string name =
+        (parent == kBuiltin.filename() || parent == kFolder.filename() ? std::string() : parent.string() + "_") +
+        file.filename().string();
     for (char& c : name)
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
     return name;
@@ -188,6 +205,11 @@ const std::vector<Expected>& gifPictures() {
         };
         for (const char* face : {"a", "b", "c", "d", "e", "f", "8", "9", "10", "11", "12", "13"})
             v.push_back({kFolder / (std::string(face) + ".gif"), 90, 90});
+        for (const std::string& language : languages()) {
+            const fs::path dir = kBuiltin / language;
+            v.insert(v.end(), {{dir / "win.gif", 280, 150}, {dir / "win@2x.gif", 560, 300},
+                               {dir / "lose.gif", 280, 150}, {dir / "lose@2x.gif", 560, 300}});
+        }
         return v;
     }();
     return list;
@@ -234,12 +256,16 @@ std::optional<std::pair<unsigned, unsigned>> jpegSize(const Bytes& b) {
     return std::nullopt;
 }
 
-TEST(Background, IsA800x600JpegWithA1600x1200Variant) {
-    const auto normal = jpegSize(readFile(kBuiltin / "background.jpg"));
-    const auto dense = jpegSize(readFile(kBuiltin / "background@2x.jpg"));
-    ASSERT_TRUE(normal && dense);
-    EXPECT_EQ(*normal, (std::pair{800U, 600U}));
-    EXPECT_EQ(*dense, (std::pair{1600U, 1200U}));
+TEST(Background, IsA800x600JpegWithA1600x1200VariantInEveryLanguage) {
+    std::vector<fs::path> dirs{kBuiltin};
+    for (const std::string& language : languages()) dirs.push_back(kBuiltin / language);
+    for (const fs::path& dir : dirs) {
+        const auto normal = jpegSize(readFile(dir / "background.jpg"));
+        const auto dense = jpegSize(readFile(dir / "background@2x.jpg"));
+        ASSERT_TRUE(normal && dense) << dir;
+        EXPECT_EQ(*normal, (std::pair{800U, 600U})) << dir;
+        EXPECT_EQ(*dense, (std::pair{1600U, 1200U})) << dir;
+    }
 }
 
 TEST(HighDensityVariant, IsExactlyTwiceTheSizeOfItsPicture) {
@@ -302,7 +328,8 @@ TEST(DrawingProgram, RedrawsExactlyTheCommittedFiles) {
     const fs::path out = fs::temp_directory_path() / ("parvona_draw_" + std::to_string(::getpid()));
     fs::remove_all(out);
     const std::string command = "QT_QPA_PLATFORM=offscreen '" + std::string(PARVONA_DRAW_EXE) + "' '" +
-                                (out / "builtin").string() + "' '" + (out / "folder").string() + "'";
+                                (out / "builtin").string() + "' '" + (out / "folder").string() + "' '" +
+                                PARVONA_TRANSLATIONS_DIR + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     int compared = 0;
     for (const auto& [committed, drawn] : {std::pair{kBuiltin, out / "builtin"}, std::pair{kFolder, out / "folder"}}) {
@@ -313,8 +340,9 @@ TEST(DrawingProgram, RedrawsExactlyTheCommittedFiles) {
             ++compared;
         }
     }
-    // 11 built-in pictures, 3 desktop icons and 13 folder pictures.
-    EXPECT_EQ(compared, 27);
+    // 11 built-in pictures, 3 desktop icons, 13 folder pictures, and the
+    // background and the two panels at 1x and 2x in every language.
+    EXPECT_EQ(compared, 27 + 6 * int(languages().size()));
     fs::remove_all(out);
 }
 
