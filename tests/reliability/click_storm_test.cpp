@@ -52,7 +52,9 @@ TEST_F(ClickStorm, TenThousandRandomClicksRaiseNoErrorAndLeaveMemoryFlat) {
         const auto now = Clock::now();
         if (now >= nextSample) {
             const auto rss = statusKb(pid, "VmRSS");
-            ASSERT_TRUE(rss.has_value() && game().program().running()) << "the program ended after " << i << " clicks";
+            ASSERT_TRUE(rss.has_value() && game().program().running())
+                << "the program ended after " << i << " clicks, with status "
+                << game().program().exitStatus().value_or(-1) << " (128 + N: signal N)";
             samples.push_back({secondsBetween(begin, now), *rss});
             nextSample += kSampleEvery;
         }
@@ -66,7 +68,8 @@ TEST_F(ClickStorm, TenThousandRandomClicksRaiseNoErrorAndLeaveMemoryFlat) {
         std::this_thread::sleep_until(begin + kBetweenClicks * (i + 1));
     }
     const double seconds = secondsBetween(begin, Clock::now());
-    ASSERT_TRUE(game().program().running()) << "the program ended during the storm";
+    ASSERT_TRUE(game().program().running())
+        << "the program ended during the storm, with status " << game().program().exitStatus().value_or(-1);
     const std::string err = game().program().stderrText();
     EXPECT_EQ(countOf(err, "run-time error"), 0) << err;
 
