@@ -179,7 +179,11 @@ void ScreenReader::stop() {
     const std::string pidFile = options_.dir + "/run/speech-dispatcher/pid/speech-dispatcher.pid";
     if (const std::string pid = readFile(pidFile); !pid.empty()) {
         const pid_t speech = static_cast<pid_t>(std::atol(pid.c_str()));
-        if (speech > 1 && ::kill(speech, SIGTERM) == 0) {
+        // A pid file outlives a server that died, and its number may since
+        // be another process's: only the speech server itself is stopped.
+        const bool isSpeechServer =
+            speech > 1 && readFile("/proc/" + std::to_string(speech) + "/comm").rfind("speech-dispatch", 0) == 0;
+        if (isSpeechServer && ::kill(speech, SIGTERM) == 0) {
             if (!waitUntil([&] { return gone(speech); }, Ms(3000))) ::kill(speech, SIGKILL);
         }
         fs::remove(pidFile);
