@@ -51,8 +51,10 @@ TEST_F(ClickStorm, TenThousandRandomClicksRaiseNoErrorAndLeaveMemoryFlat) {
     for (int i = 0; i < kClicks; ++i) {
         const auto now = Clock::now();
         if (now >= nextSample) {
+            // Asked first, so that an ended program is reaped and its status known.
+            const bool running = game().program().running();
             const auto rss = statusKb(pid, "VmRSS");
-            ASSERT_TRUE(rss.has_value() && game().program().running())
+            ASSERT_TRUE(running && rss.has_value())
                 << "the program ended after " << i << " clicks, with status "
                 << game().program().exitStatus().value_or(-1) << " (128 + N: signal N)";
             samples.push_back({secondsBetween(begin, now), *rss});
