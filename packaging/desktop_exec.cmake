@@ -1,8 +1,8 @@
 # The desktop entry's Exec value that starts the program at PATH, written as
-# the Desktop Entry Specification asks: quoted when the path holds a space or
-# another character reserved there (with `"`, `` ` ``, `$` and `\` escaped
-# inside the quotes), then every `\` doubled as in any string value, and `%`
-# doubled so that it is not read as a field code.
+# freedesktop.org's desktop entry format asks: quoted when the path holds a
+# space or another character reserved there (with `"`, `` ` ``, `$` and `\`
+# escaped inside the quotes), then every `\` doubled as in any string value,
+# and `%` doubled so that it is not read as a field code.
 # Included by packaging/CMakeLists.txt; run alone with
 # `cmake -DPATH=<path> -P desktop_exec.cmake`, it prints the value.
 function(parvona_desktop_exec out path)

@@ -6,9 +6,9 @@ Usage: desktop_exec.py CMAKE DESKTOP_EXEC_SCRIPT ENTRY PROGRAM
 The entry that the build made must start PROGRAM, the path where the
 configuration installs it, as GLib's launcher (the one GNOME's and most
 menus use) reads its Exec line. Then, for paths with spaces and the
-characters the Desktop Entry Specification reserves, the Exec value that
-the build would write is put into an entry and launched with an empty PATH:
-the program at that path must be the one that runs.
+characters that freedesktop.org's desktop entry format reserves, the Exec
+value that the build would write is put into an entry and launched with an
+empty PATH: the program at that path must be the one that runs.
 """
 import os
 import subprocess
@@ -41,9 +41,9 @@ argv = GLib.shell_parse_argv(keys.get_string("Desktop Entry", "Exec").replace("%
 if argv != [program]:
     failures.append(f"{entry}: Exec runs {argv}, not [{program!r}]")
 
-# Not "%": the Exec value doubles it as the specification asks, but GLib looks
-# for the program before it undoes that, so no entry of GLib's can start a
-# path with a "%" in it.
+# Not "%": the Exec value doubles it as the desktop entry format asks, but GLib
+# looks for the program before it undoes that, so no entry of GLib's can start
+# a path with a "%" in it.
 odd_folders = [
     "games",
     "my games",
