@@ -88,19 +88,28 @@ QFont letteringFont() {
     return font;
 }
 
-double fitScale(const QString& text, const QRectF& box, double squeeze) {
+namespace {
+
+QPainterPath letteringPath(const QString& text) {
     QPainterPath path;
     path.addText(0, 0, letteringFont(), text);
-    const QRectF bounds = path.boundingRect();
+    return path;
+}
+
+double scaleToFit(const QRectF& bounds, const QRectF& box, double squeeze) {
     return std::min(box.width() / (bounds.width() * squeeze), box.height() / bounds.height());
 }
 
+}  // namespace
+
+double fitScale(const QString& text, const QRectF& box, double squeeze) {
+    return scaleToFit(letteringPath(text).boundingRect(), box, squeeze);
+}
+
 QPainterPath fittedText(const QString& text, const QRectF& box, double squeeze, double maxScale) {
-    QPainterPath path;
-    path.addText(0, 0, letteringFont(), text);
+    const QPainterPath path = letteringPath(text);
     const QRectF bounds = path.boundingRect();
-    const double s =
-        std::min(std::min(box.width() / (bounds.width() * squeeze), box.height() / bounds.height()), maxScale);
+    const double s = std::min(scaleToFit(bounds, box, squeeze), maxScale);
     QTransform t;
     t.translate(box.center().x(), box.center().y());
     t.scale(s * squeeze, s);
