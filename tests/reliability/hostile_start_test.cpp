@@ -170,9 +170,11 @@ TEST_F(StartMessages, TheToolkitsWarningsAtStartStillReachStderr) {
 
 // ---- No display ----
 
+using Environment = std::vector<std::pair<std::string, std::string>>;
+
 struct Display {
     const char* name;
-    std::vector<std::pair<std::string, std::string>> env;  // an empty value unsets
+    Environment env;  // an empty value unsets
     bool onlyOurLine;  // the toolkit's own lines add nothing here
     bool stderrFull = false;  // then nothing can be read of it
     Ms endsWithin{20000};
@@ -180,21 +182,44 @@ struct Display {
 
 void PrintTo(const Display& d, std::ostream* os) { *os << d.name; }
 
-// The program is installed but started here, without the session's display.
-class NoDisplay : public ::testing::TestWithParam<Display> {
+// The program is installed but started here, without the session's display;
+// `suite` and the case's name name its scratch folder.
+template <typename Case>
+class StartedWithoutDisplay : public ::testing::TestWithParam<Case> {
 protected:
+    explicit StartedWithoutDisplay(std::string suite) : suite_(std::move(suite)) {}
+
     void SetUp() override {
-        game_ = std::make_unique<GameSession>(std::string("reliability.NoDisplay.") + GetParam().name);
+        game_ = std::make_unique<GameSession>("reliability." + suite_ + "." + this->GetParam().name);
         game_->install();
     }
+
+    // No X display, no Wayland one, the toolkit's platform as given (empty:
+    // its own choice), and a home and a runtime folder of the case's own.
+    Environment environment(const std::string& platform) const {
+        const fs::path scratch = game_->scratchDir();
+        return {{"DISPLAY", ""},
+                {"WAYLAND_DISPLAY", ""},
+                {"QT_QPA_PLATFORM", platform},
+                {"HOME", (scratch / "home").string()},
+                {"XDG_RUNTIME_DIR", (scratch / "run").string()},
+                {"ASAN_OPTIONS", "detect_leaks=0"}};
+    }
+
     std::unique_ptr<GameSession> game_;
+
+private:
+    std::string suite_;
+};
+
+class NoDisplay : public StartedWithoutDisplay<Display> {
+protected:
+    NoDisplay() : StartedWithoutDisplay("NoDisplay") {}
 };
 
 TEST_P(NoDisplay, OneLineSaysSoAndTheStatusIs1) {
     const fs::path scratch = game_->scratchDir();
-    std::vector<std::pair<std::string, std::string>> env = {
-        {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", ""}, {"HOME", (scratch / "home").string()},
-        {"XDG_RUNTIME_DIR", (scratch / "run").string()}, {"ASAN_OPTIONS", "detect_leaks=0"}};
+    Environment env = environment("");
     for (auto& setting : game_->languageEnvironment()) env.push_back(std::move(setting));
     for (const auto& [name, value] : GetParam().env) {
         std::erase_if(env, [&](const auto& e) { return e.first == name; });
@@ -251,13 +276,9 @@ void PrintTo(const Headless& h, std::ostream* os) { *os << h.name; }
 
 // The game plays on every platform the toolkit offers, also where nobody
 // sees it: a packager's smoke test, a CI job.
-class HeadlessPlatform : public ::testing::TestWithParam<Headless> {
+class HeadlessPlatform : public StartedWithoutDisplay<Headless> {
 protected:
-    void SetUp() override {
-        game_ = std::make_unique<GameSession>(std::string("reliability.HeadlessPlatform.") + GetParam().name);
-        game_->install();
-    }
-    std::unique_ptr<GameSession> game_;
+    HeadlessPlatform() : StartedWithoutDisplay("HeadlessPlatform") {}
 };
 
 TEST_P(HeadlessPlatform, PaintsTheWindowAndPlaysOn) {
@@ -265,10 +286,8 @@ TEST_P(HeadlessPlatform, PaintsTheWindowAndPlaysOn) {
     // The first text painted asks the font database for a match, which the
     // toolkit logs under this rule: by then the window was made and shown,
     // and the platform questions of its placement were asked.
-    const std::vector<std::pair<std::string, std::string>> env = {
-        {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", GetParam().platform},
-        {"QT_LOGGING_RULES", "qt.text.font.match.debug=true"}, {"HOME", (scratch / "home").string()},
-        {"XDG_RUNTIME_DIR", (scratch / "run").string()}, {"ASAN_OPTIONS", "detect_leaks=0"}};
+    Environment env = environment(GetParam().platform);
+    env.emplace_back("QT_LOGGING_RULES", "qt.text.font.match.debug=true");
     Process program({.argv = {game_->programPath()}, .env = env, .stderrPath = (scratch / "headless.err").string()});
 
     const auto painted = [&] { return program.stderrText().find("QFontDatabasePrivate::match") != std::string::npos; };
