@@ -22,11 +22,10 @@ namespace {
 constexpr const char* kLockPath = "/tmp/parvona-orca.lock";
 constexpr Ms kLockWait{150000};  // within the tests' ctest timeout
 
-void writeText(const std::string& path, const std::string& text) {
+// A file of the screen reader's home, made with its folders.
+void writeHomeFile(const std::string& path, std::string_view text) {
     fs::create_directories(fs::path(path).parent_path());
-    std::ofstream out(path);
-    out << text;
-    if (!out) throw std::runtime_error("cannot write " + path);
+    writeFile(path, text);
 }
 
 // The text of one `SPEECH OUTPUT: '...'` line of Orca's debug log, which
@@ -73,11 +72,11 @@ ScreenReader::ScreenReader(const Options& options)
     // Speech needs a sound device even with nobody listening: without one
     // speech-dispatcher cannot open its output and Orca blocks in its speech
     // calls. ALSA's null device takes the sound and drops it.
-    writeText(home + "/.config/speech-dispatcher/speechd.conf",
+    writeHomeFile(home + "/.config/speech-dispatcher/speechd.conf",
               "AudioOutputMethod \"alsa\"\n"
               "DefaultModule espeak-ng\n"
               "Include \"/etc/speech-dispatcher/clients/*.conf\"\n");
-    writeText(home + "/.asoundrc", "pcm.!default { type null }\n");
+    writeHomeFile(home + "/.asoundrc", "pcm.!default { type null }\n");
 
     std::vector<std::pair<std::string, std::string>> env = {
         {"DISPLAY", options.display},

@@ -99,9 +99,7 @@ class HostileStart : public ReliabilityTest, public ::testing::WithParamInterfac
 TEST_P(HostileStart, ABadPictureStillGivesTheBoxAndStatus1) {
     const Start& start = GetParam();
     // Every face is bad, so the first click needs one.
-    const std::string text = "not a picture";
-    for (int face = 0; face < kTurnBackFile; ++face)
-        writeFile(game().picturePath(face), std::vector<std::uint8_t>(text.begin(), text.end()));
+    for (int face = 0; face < kTurnBackFile; ++face) writeFile(game().picturePath(face), "not a picture");
     std::vector<std::string> launcher = start.launcher;
     std::optional<FullPipe> full;
     if (start.stderrFull) {
@@ -526,7 +524,7 @@ INSTANTIATE_TEST_SUITE_P(
                                          throw std::runtime_error("cannot give " + path + " another owner");
                                  },
                                  false},
-                      RuntimeBus{"RegularFile", [](const std::string& path) { writeFile(path, {}); }, false},
+                      RuntimeBus{"RegularFile", [](const std::string& path) { writeFile(path, ""); }, false},
                       RuntimeBus{"Folder", [](const std::string& path) { fs::create_directory(path); }, false}),
     [](const auto& p) { return std::string(p.param.name); });
 

@@ -14,8 +14,12 @@ std::string readFile(const std::string& path) {
 }
 
 void writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    writeFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+void writeFile(const std::string& path, std::string_view text) {
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    f.write(text.data(), static_cast<std::streamsize>(text.size()));
     if (!f) throw std::runtime_error("cannot write " + path);
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace parvona::test {
@@ -13,5 +14,6 @@ std::string readFile(const std::string& path);
 
 // Throws std::runtime_error when the file cannot be written.
 void writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
+void writeFile(const std::string& path, std::string_view text);
 
 }  // namespace parvona::test
