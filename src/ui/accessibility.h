@@ -4,8 +4,9 @@
 // exposes depends on the deal.
 #pragma once
 
-#include <QWidget>
 #include <memory>
+
+class QWidget;
 
 namespace parvona::ui {
 
