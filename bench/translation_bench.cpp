@@ -6,7 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QLocale>
+#include <QStringList>
 #include <QTranslator>
 
 #include <memory>
@@ -15,9 +15,12 @@
 
 namespace {
 
-void loadFor(benchmark::State& state, const QLocale& locale) {
+// The catalogue names of a session with LANG=`locale` only.
+void loadFor(benchmark::State& state, const char* locale) {
+    const parvona::ui::LocaleSettings settings{{}, {}, {}, QString::fromLatin1(locale)};
     for (auto _ : state) {
-        std::unique_ptr<QTranslator> translator = parvona::ui::builtinTranslator(locale);
+        std::unique_ptr<QTranslator> translator =
+            parvona::ui::builtinTranslator(parvona::ui::catalogueNames(settings));
         if (!translator) {
             state.SkipWithError("no built-in translation");
             return;
@@ -26,23 +29,23 @@ void loadFor(benchmark::State& state, const QLocale& locale) {
     }
 }
 
-void BM_LoadTranslationGerman(benchmark::State& state) { loadFor(state, QLocale(QLocale::German, QLocale::Germany)); }
+void BM_LoadTranslationGerman(benchmark::State& state) { loadFor(state, "de_DE.UTF-8"); }
 BENCHMARK(BM_LoadTranslationGerman);
 
 void BM_LoadTranslationBrazilianPortuguese(benchmark::State& state) {
-    loadFor(state, QLocale(QLocale::Portuguese, QLocale::Brazil));
+    loadFor(state, "pt_BR.UTF-8");
 }
 BENCHMARK(BM_LoadTranslationBrazilianPortuguese);
 
 // Every language of the locale is tried before the English file is taken.
 void BM_LoadTranslationUnknownFallsBackToEnglish(benchmark::State& state) {
-    loadFor(state, QLocale(QLocale::Japanese, QLocale::Japan));
+    loadFor(state, "nl_NL.UTF-8");
 }
 BENCHMARK(BM_LoadTranslationUnknownFallsBackToEnglish);
 
 void BM_TranslateOneText(benchmark::State& state) {
     const std::unique_ptr<QTranslator> translator =
-        parvona::ui::builtinTranslator(QLocale(QLocale::German, QLocale::Germany));
+        parvona::ui::builtinTranslator(QStringList{QStringLiteral("de")});
     if (!translator) {
         state.SkipWithError("no built-in translation");
         return;

@@ -5,6 +5,7 @@
 #include "translations.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
 #include <vector>
 
@@ -22,13 +23,87 @@ std::vector<QTranslator*>& installed() {
     return translators;
 }
 
+QString environment(const char* name) { return qEnvironmentVariable(name); }
+
+// A locale name and its less specific forms, in gettext's order: of
+// language[_territory][.codeset][@modifier], every choice of the optional
+// parts, the most specific first, the codeset also in its normalised form
+// ("UTF-8" as "utf8").
+QStringList lessSpecific(QString name) {
+    QString parts[4];  // the normalised codeset, the codeset, the territory, the modifier
+    if (const qsizetype at = name.indexOf(QLatin1Char('@')); at >= 0) {
+        parts[3] = name.mid(at);
+        name.truncate(at);
+    }
+    if (const qsizetype dot = name.indexOf(QLatin1Char('.')); dot >= 0) {
+        parts[1] = name.mid(dot);
+        name.truncate(dot);
+        bool digitsOnly = true;
+        for (const QChar c : parts[1].mid(1))
+            if (c.isLetterOrNumber()) {
+                parts[0] += c.toLower();
+                digitsOnly = digitsOnly && c.isDigit();
+            }
+        parts[0].prepend(digitsOnly ? QStringLiteral(".iso") : QStringLiteral("."));
+        if (parts[0] == parts[1]) parts[0].clear();
+    }
+    if (const qsizetype underscore = name.indexOf(QLatin1Char('_')); underscore >= 0) {
+        parts[2] = name.mid(underscore);
+        name.truncate(underscore);
+    }
+    if (name.isEmpty()) return {};
+    int present = 0;
+    for (int bit = 0; bit < 4; ++bit)
+        if (!parts[bit].isEmpty()) present |= 1 << bit;
+    QStringList out;
+    for (int choice = present; choice >= 0; --choice) {
+        // Only parts the name has, and one codeset at a time.
+        if ((choice & ~present) != 0 || (choice & 3) == 3) continue;
+        QString candidate = name;
+        for (int bit : {2, 1, 0, 3})
+            if (choice & (1 << bit)) candidate += parts[bit];
+        out << candidate;
+    }
+    return out;
+}
+
 }  // namespace
 
-std::unique_ptr<QTranslator> builtinTranslator(const QLocale& locale) {
+LocaleSettings LocaleSettings::fromEnvironment() {
+    return {environment("LANGUAGE"), environment("LC_ALL"), environment("LC_MESSAGES"), environment("LANG")};
+}
+
+QStringList catalogueNames(const LocaleSettings& settings) {
+    QString locale = settings.lcAll;
+    if (locale.isEmpty()) locale = settings.lcMessages;
+    if (locale.isEmpty()) locale = settings.lang;
+    // The C locale's messages are the program's own, which POSIX fixes:
+    // that is how any program is asked for English.
+    if (locale.isEmpty() || locale == QLatin1String("C") || locale == QLatin1String("POSIX")) return {};
+    const QStringList wanted = settings.language.isEmpty()
+                                   ? QStringList{locale}
+                                   : settings.language.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    QStringList out;
+    for (const QString& name : wanted)
+        for (const QString& candidate : lessSpecific(name))
+            if (!out.contains(candidate)) out << candidate;
+    return out;
+}
+
+std::unique_ptr<QTranslator> builtinTranslator(const QStringList& names) {
     auto translator = std::make_unique<QTranslator>();
-    if (translator->load(locale, kName, QStringLiteral("_"), kDirectory)) return translator;
+    for (const QString& name : names) {
+        // The exact file only: QTranslator's own search would go on from a
+        // name to less specific ones itself, past the order of `names`.
+        const QString file = kDirectory + QLatin1Char('/') + kName + QLatin1Char('_') + name + QStringLiteral(".qm");
+        if (QFile::exists(file) && translator->load(file)) return translator;
+    }
     if (translator->load(kName + QStringLiteral("_en"), kDirectory)) return translator;
     return nullptr;
+}
+
+std::unique_ptr<QTranslator> builtinTranslator() {
+    return builtinTranslator(catalogueNames(LocaleSettings::fromEnvironment()));
 }
 
 void installSessionTranslator() {

@@ -56,8 +56,8 @@ TEST_P(StartedIn, ClockPlateShowsTheBackgroundOfTheLanguageSpoken) {
 INSTANTIATE_TEST_SUITE_P(Languages, StartedIn,
                          ::testing::Values(LanguageCase{"German", "de", "de/"},
                                            // The first language the game has, as the translation takes it.
-                                           LanguageCase{"JapaneseThenFrench", "ja:fr", "fr/"},
-                                           LanguageCase{"Japanese", "ja", ""}),
+                                           LanguageCase{"DutchThenFrench", "nl:fr", "fr/"},
+                                           LanguageCase{"Dutch", "nl", ""}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -61,7 +61,7 @@ for language in $(grep -v '^#' "$(dirname "$0")/../../po/LINGUAS"); do
 done
 # The program's translations are built into it: with no display, its one
 # line comes in the session's language.
-line=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u LC_ALL -u LC_MESSAGES -u LANG LANGUAGE=de \
+line=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u LC_ALL -u LC_MESSAGES LANG=C.UTF-8 LANGUAGE=de \
     "$root/usr/games/parvona" 2>&1 || true)
 [[ $line == "parvona: es konnte kein Display geöffnet werden;"* ]] || fail "the program does not speak German: $line"
 

@@ -250,7 +250,7 @@ void GameSession::removePicture(int file) { fs::remove(picturePath(file)); }
 void GameSession::removePictureFolder() { fs::remove_all(pictureFolder()); }
 
 std::vector<std::pair<std::string, std::string>> GameSession::languageEnvironment() const {
-    // An empty value unsets; Qt takes LANGUAGE first, whatever the locale.
+    // An empty value unsets; LANGUAGE counts only outside the C locale.
     return {{"LANGUAGE", language_}, {"LC_ALL", ""}, {"LC_MESSAGES", ""}, {"LANG", "C.UTF-8"}};
 }
 

@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const parvona::ui::BuiltinPrefetch pictures;
-    const std::unique_ptr<QTranslator> english = parvona::ui::builtinTranslator(QLocale(QLocale::English));
+    const std::unique_ptr<QTranslator> english = parvona::ui::builtinTranslator(QStringList{});
     if (english) parvona::ui::installTranslator(*english);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

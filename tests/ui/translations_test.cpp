@@ -82,7 +82,7 @@ QString nameOf(QObject* object) {
 // the program installs it before building the window.
 class TranslatedWindow {
 public:
-    explicit TranslatedWindow(const QLocale& locale) : translator(builtinTranslator(locale)) {
+    explicit TranslatedWindow(const QString& language) : translator(builtinTranslator(QStringList{language})) {
         if (translator) installTranslator(*translator);
         Form1Window::Options options;
         options.driveCRoot = PARVONA_TEST_DRIVE_C;
@@ -169,7 +169,7 @@ class Translated : public ::testing::TestWithParam<Language> {};
 
 TEST_P(Translated, TilesClockAndPanelsAreSpokenInTheLanguage) {
     const Language& language = GetParam();
-    TranslatedWindow t{QLocale(QString::fromLatin1(language.code))};
+    TranslatedWindow t{QString::fromLatin1(language.code)};
     ASSERT_NE(t.translator, nullptr);
     EXPECT_EQ(t.translator->language(), QString::fromLatin1(language.code));
     // The table itself is checked: none of its texts is the English one.
@@ -184,12 +184,12 @@ TEST_P(Translated, TilesClockAndPanelsAreSpokenInTheLanguage) {
 // the invitation on the first line with the address alone on the second.
 TEST_P(Translated, CreditLabelsAreTranslatedAndFitTheirLabels) {
     const Language& language = GetParam();
-    TranslatedWindow english{QLocale(QLocale::English)};
+    TranslatedWindow english{QStringLiteral("en")};
     const QString englishTagline = creditLabel(*english.window, "Label2")->text();
     const QString englishInvitation = creditLabel(*english.window, "Label4")->text();
     english.window.reset();
 
-    TranslatedWindow t{QLocale(QString::fromLatin1(language.code))};
+    TranslatedWindow t{QString::fromLatin1(language.code)};
     QLabel* tagline = creditLabel(*t.window, "Label2");
     QLabel* invitation = creditLabel(*t.window, "Label4");
     ASSERT_NE(tagline, nullptr);
@@ -248,7 +248,7 @@ TEST_P(Translated, PanelsAndClockPlateShowTheLanguagesPictures) {
     EXPECT_NE(own.lose, english.lose);
     EXPECT_NE(own.timePlate, english.timePlate);
 
-    TranslatedWindow t{QLocale(QString::fromLatin1(language.code))};
+    TranslatedWindow t{QString::fromLatin1(language.code)};
     EXPECT_EQ(pictureLanguage(), QString::fromLatin1(language.code));
     expectShown(shownBy(*t.window), own);
 }
@@ -260,15 +260,81 @@ INSTANTIATE_TEST_SUITE_P(Languages, Translated, ::testing::ValuesIn(kLanguages),
                              return name;
                          });
 
+// The language spoken for the session's settings, by gettext's rule, so
+// that the window and the desktop's menu entry agree.
+struct Choice {
+    const char* name;
+    LocaleSettings settings;  // LANGUAGE, LC_ALL, LC_MESSAGES, LANG
+    const char* spoken;
+};
+
+void PrintTo(const Choice& c, std::ostream* os) { *os << c.name; }
+
+class LanguageChoice : public ::testing::TestWithParam<Choice> {};
+
+TEST_P(LanguageChoice, IsTheOneGettextMakes) {
+    const Choice& c = GetParam();
+    const std::unique_ptr<QTranslator> translator = builtinTranslator(catalogueNames(c.settings));
+    ASSERT_NE(translator, nullptr);
+    EXPECT_EQ(translator->language().toStdString(), c.spoken);
+}
+
+const QString kCUtf8 = QStringLiteral("C.UTF-8");
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, LanguageChoice,
+    ::testing::Values(
+        // The C locale asks for the program's own texts, whatever LANGUAGE says;
+        // no locale at all is the C locale. C.UTF-8 is a locale of its own.
+        Choice{"LanguageUnderLcAllC", {"de", "C", {}, {}}, "en"},
+        Choice{"LanguageUnderPosix", {"de", "POSIX", {}, {}}, "en"},
+        Choice{"LanguageUnderLangC", {"de", {}, {}, "C"}, "en"},
+        Choice{"LanguageWithoutLocale", {"de", {}, {}, {}}, "en"},
+        Choice{"LanguageUnderLcMessagesC", {"de", {}, "C", "de_DE.UTF-8"}, "en"},
+        Choice{"LanguageUnderCUtf8", {"de", {}, {}, kCUtf8}, "de"},
+        // LANGUAGE's list in its order; an entry finds its less specific
+        // forms, never a more specific one.
+        Choice{"FrenchThenGerman", {"fr:de", {}, {}, "de_DE.UTF-8"}, "fr"},
+        Choice{"UnknownThenJapanese", {"nl:ja", {}, {}, kCUtf8}, "ja"},
+        Choice{"AustrianGerman", {"de_AT", {}, {}, kCUtf8}, "de"},
+        Choice{"PortugueseIsNotBrazilian", {"pt", {}, {}, "pt_PT.UTF-8"}, "en"},
+        Choice{"EuropeanPortugueseIsNotBrazilian", {"pt_PT:pt", {}, {}, "pt_PT.UTF-8"}, "en"},
+        Choice{"EuropeanPortugueseAlone", {"pt_PT", {}, {}, kCUtf8}, "en"},
+        Choice{"BrazilianPortuguese", {"pt_BR:pt", {}, {}, kCUtf8}, "pt_BR"},
+        Choice{"ChineseIsNotSimplifiedChinese", {"zh", {}, {}, kCUtf8}, "en"},
+        // An unknown LANGUAGE does not fall back to the locale, an empty one does.
+        Choice{"UnknownLanguage", {"nl", {}, {}, "fr_FR.UTF-8"}, "en"},
+        Choice{"EmptyLanguage", {{}, {}, {}, "fr_FR.UTF-8"}, "fr"},
+        Choice{"OnlyColons", {"::", {}, {}, "fr_FR.UTF-8"}, "en"},
+        // Without LANGUAGE: LC_ALL, then LC_MESSAGES, then LANG.
+        Choice{"LangOnly", {{}, {}, {}, "pt_BR.UTF-8"}, "pt_BR"},
+        Choice{"LcMessagesOnly", {{}, {}, "it_IT.UTF-8", {}}, "it"},
+        Choice{"LcAllBeforeTheOthers", {{}, "es_ES.UTF-8", "de_DE.UTF-8", "fr_FR.UTF-8"}, "es"},
+        Choice{"LcMessagesBeforeLang", {{}, {}, "uk_UA.UTF-8", "ru_RU.UTF-8"}, "uk"},
+        Choice{"LocaleWithModifier", {{}, {}, {}, "ru_UA.UTF-8@euro"}, "ru"},
+        Choice{"Polish", {{}, {}, {}, "pl_PL.UTF-8"}, "pl"},
+        Choice{"Arabic", {{}, {}, {}, "ar_EG.UTF-8"}, "ar"},
+        Choice{"SimplifiedChinese", {{}, {}, {}, "zh_CN.UTF-8"}, "zh_CN"},
+        Choice{"TraditionalChinese", {{}, {}, {}, "zh_TW.UTF-8"}, "en"}),
+    [](const ::testing::TestParamInfo<Choice>& param) { return std::string(param.param.name); });
+
+TEST(LanguageChoice, TriesALocaleNameFromTheMostSpecificFormDown) {
+    EXPECT_EQ(catalogueNames({{}, {}, {}, QStringLiteral("de_DE.UTF-8@euro")}),
+              (QStringList{"de_DE.UTF-8@euro", "de_DE.utf8@euro", "de_DE@euro", "de.UTF-8@euro", "de.utf8@euro",
+                           "de@euro", "de_DE.UTF-8", "de_DE.utf8", "de_DE", "de.UTF-8", "de.utf8", "de"}));
+    EXPECT_EQ(catalogueNames({QStringLiteral("sr@latin:pt_BR"), {}, {}, kCUtf8}),
+              (QStringList{"sr@latin", "sr", "pt_BR", "pt"}));
+}
+
 TEST(Untranslated, AnUnknownLanguageIsSpokenInEnglish) {
-    TranslatedWindow t{QLocale(QLocale::Japanese, QLocale::Japan)};
+    TranslatedWindow t{QStringLiteral("nl_NL")};
     ASSERT_NE(t.translator, nullptr);
     EXPECT_EQ(t.translator->language(), QStringLiteral("en"));
     expectSpokenIn(kEnglish, t);
 }
 
 TEST(Untranslated, AnUnknownLanguageShowsTheEnglishPictures) {
-    TranslatedWindow t{QLocale(QLocale::Japanese, QLocale::Japan)};
+    TranslatedWindow t{QStringLiteral("nl_NL")};
     EXPECT_EQ(pictureLanguage(), QStringLiteral("en"));
     expectShown(shownBy(*t.window), builtIn(QStringLiteral(":/")));
 }
