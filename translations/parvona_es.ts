@@ -10,6 +10,11 @@
             <numerusform>Quedan %n segundos</numerusform>
         </translation>
     </message>
+    <message>
+        <source>0 seconds left</source>
+        <extracomment>The clock at 0: the time has run out.</extracomment>
+        <translation>Quedan 0 segundos</translation>
+    </message>
 </context>
 <context>
     <name>Credits</name>
@@ -22,6 +27,19 @@
         <source>Parvona, a memory game</source>
         <extracomment>A credit label, 177 pixels wide, on one line.</extracomment>
         <translation>Parvona, juego de memoria</translation>
+    </message>
+</context>
+<context>
+    <name>Error</name>
+    <message>
+        <source>One of the game&apos;s pictures could not be read, so the game has to end.</source>
+        <extracomment>The first line of the box shown when a run-time error ends the game; the technical report follows it, in English.</extracomment>
+        <translation>No se pudo leer una de las imágenes del juego, así que el juego tiene que terminar.</translation>
+    </message>
+    <message>
+        <source>Something went wrong inside the game, so it has to end.</source>
+        <extracomment>The first line of the box shown when a run-time error ends the game; the technical report follows it, in English.</extracomment>
+        <translation>Algo salió mal dentro del juego, así que tiene que terminar.</translation>
     </message>
 </context>
 <context>

@@ -10,6 +10,11 @@
             <numerusform>Il reste %n secondes</numerusform>
         </translation>
     </message>
+    <message>
+        <source>0 seconds left</source>
+        <extracomment>The clock at 0: the time has run out.</extracomment>
+        <translation>Il reste 0 seconde</translation>
+    </message>
 </context>
 <context>
     <name>Credits</name>
@@ -22,6 +27,19 @@
         <source>Parvona, a memory game</source>
         <extracomment>A credit label, 177 pixels wide, on one line.</extracomment>
         <translation>Parvona, jeu de mémoire</translation>
+    </message>
+</context>
+<context>
+    <name>Error</name>
+    <message>
+        <source>One of the game&apos;s pictures could not be read, so the game has to end.</source>
+        <extracomment>The first line of the box shown when a run-time error ends the game; the technical report follows it, in English.</extracomment>
+        <translation>Une des images du jeu n’a pas pu être lue, le jeu doit donc s’arrêter.</translation>
+    </message>
+    <message>
+        <source>Something went wrong inside the game, so it has to end.</source>
+        <extracomment>The first line of the box shown when a run-time error ends the game; the technical report follows it, in English.</extracomment>
+        <translation>Quelque chose s’est mal passé dans le jeu, il doit donc s’arrêter.</translation>
     </message>
 </context>
 <context>

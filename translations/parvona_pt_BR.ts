@@ -10,6 +10,11 @@
             <numerusform>Faltam %n segundos</numerusform>
         </translation>
     </message>
+    <message>
+        <source>0 seconds left</source>
+        <extracomment>The clock at 0: the time has run out.</extracomment>
+        <translation>Faltam 0 segundos</translation>
+    </message>
 </context>
 <context>
     <name>Credits</name>
@@ -22,6 +27,19 @@
         <source>Parvona, a memory game</source>
         <extracomment>A credit label, 177 pixels wide, on one line.</extracomment>
         <translation>Parvona, jogo da memória</translation>
+    </message>
+</context>
+<context>
+    <name>Error</name>
+    <message>
+        <source>One of the game&apos;s pictures could not be read, so the game has to end.</source>
+        <extracomment>The first line of the box shown when a run-time error ends the game; the technical report follows it, in English.</extracomment>
+        <translation>Não foi possível ler uma das imagens do jogo, então o jogo precisa terminar.</translation>
+    </message>
+    <message>
+        <source>Something went wrong inside the game, so it has to end.</source>
+        <extracomment>The first line of the box shown when a run-time error ends the game; the technical report follows it, in English.</extracomment>
+        <translation>Algo deu errado no jogo, então ele precisa terminar.</translation>
     </message>
 </context>
 <context>

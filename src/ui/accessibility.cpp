@@ -83,6 +83,11 @@ QString spokenClock(const QString& caption) {
     bool number = false;
     const int seconds = caption.toInt(&number);
     if (!number) return caption;
+    // Languages differ in what counts as one at 0 (Brazilian Portuguese takes
+    // 0 as one when counting, but says "Faltam 0 segundos" of what is left):
+    // the time run out is a text of its own, for each to say its own way.
+    //: The clock at 0: the time has run out.
+    if (seconds == 0) return QCoreApplication::translate("Clock", "0 seconds left");
     return QCoreApplication::translate("Clock", "%n seconds left", nullptr, seconds);
 }
 

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPainter>
 
+#include "basic.h"
 #include "builtin_pictures.h"
 #include "picture_file.h"
 #include "pixel_ratio.h"
@@ -195,9 +196,30 @@ void Form1Window::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+QString Form1Window::errorSentence(const std::string& report) {
+    // A picture that is missing or cannot be read is the one fault a player
+    // can do something about (the game's files); anything else is the game's.
+    for (const ErrorNumber number : {ErrorNumber::FileNotFound, ErrorNumber::PathFileAccessError,
+                                     ErrorNumber::InvalidPicture}) {
+        const std::string prefix = "run-time error " + std::to_string(static_cast<int>(number)) + ":";
+        if (report.rfind(prefix, 0) == 0)
+            //: The first line of the box shown when a run-time error ends the
+            //: game; the technical report follows it, in English.
+            return QCoreApplication::translate("Error", "One of the game's pictures could not be read, so the "
+                                                        "game has to end.");
+    }
+    //: The first line of the box shown when a run-time error ends the game;
+    //: the technical report follows it, in English.
+    return QCoreApplication::translate("Error", "Something went wrong inside the game, so it has to end.");
+}
+
 void Form1Window::report(const std::string& text) {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Parvona"), QString::fromStdString(text),
-                    QMessageBox::Ok, isVisible() ? this : nullptr);
+    // The player, often a child, reads first in their own language what
+    // happened; the report under it is for whoever looks into it, word for
+    // word as on stderr.
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Parvona"), errorSentence(text), QMessageBox::Ok,
+                    isVisible() ? this : nullptr);
+    box.setInformativeText(QString::fromStdString(text));
     box.exec();
 }
 

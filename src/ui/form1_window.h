@@ -52,6 +52,11 @@ public:
     QtRuntime& runtime() { return *runtime_; }
     game::Form1& game() { return *game_; }
 
+    // The sentence in the player's language that the run-time error box leads
+    // with, above `report` (a dispatcher's report, which stays as it is):
+    // what went wrong, and that the game must end.
+    static QString errorSentence(const std::string& report);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

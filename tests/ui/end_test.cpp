@@ -13,6 +13,7 @@ namespace {
 struct SeenBox {
     QString title;
     QString text;
+    QString informativeText;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     int count = 0;
 };
@@ -26,6 +27,7 @@ void dismissBoxes(SeenBox& seen, QObject& context) {
         ++seen.count;
         seen.title = box->windowTitle();
         seen.text = box->text();
+        seen.informativeText = box->informativeText();
         seen.icon = box->icon();
         box->button(QMessageBox::Ok)->click();
     });
@@ -84,7 +86,9 @@ TEST(ProgramEnd, FailedPictureLoadIsReportedOnceAndEndsWithStatusOne) {
     EXPECT_EQ(seen.count, 1);
     EXPECT_EQ(seen.title, "Parvona");
     EXPECT_EQ(seen.icon, QMessageBox::Critical);
-    EXPECT_EQ("parvona: " + seen.text.toStdString(), line);
+    // The player's sentence first, then the report exactly as on stderr.
+    EXPECT_EQ(seen.text, "One of the game's pictures could not be read, so the game has to end.");
+    EXPECT_EQ("parvona: " + seen.informativeText.toStdString(), line);
 
     // Nothing of the game runs any more.
     EXPECT_FALSE(window.timer(Timer::oras_m)->isActive());

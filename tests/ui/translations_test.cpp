@@ -7,7 +7,9 @@
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTest>
+#include <QTextLayout>
 #include <QWindow>
 #include <gtest/gtest.h>
 #include <map>
@@ -38,6 +40,9 @@ struct Language {
     // The twelve pictures by face id: star, heart, moon, sun, drop, leaf,
     // bolt, key, crown, bell, fish, anchor.
     std::vector<const char*> faces;
+    // The first line of the run-time error box: for a picture, for anything else.
+    const char* pictureError;
+    const char* otherError;
 };
 
 void PrintTo(const Language& l, std::ostream* os) { *os << l.code; }
@@ -46,31 +51,74 @@ const Language kEnglish{"en", "Tile 8, face down", "row 2, column 2", "Tile %1, 
                         "80 seconds left", "1 second left", "Congratulations! You found all the pairs.",
                         "Time is up. You lost the game.",
                         {"star", "heart", "moon", "sun", "drop", "leaf", "bolt", "key", "crown", "bell", "fish",
-                         "anchor"}};
+                         "anchor"},
+                        "One of the game's pictures could not be read, so the game has to end.",
+                        "Something went wrong inside the game, so it has to end."};
 
 const std::vector<Language> kLanguages{
     {"de", "Karte 8, verdeckt", "Reihe 2, Spalte 2", "Karte %1, %2", "Karte %1, %2, gefunden", "Noch 80 Sekunden",
      "Noch 1 Sekunde", "Glückwunsch! Du hast alle Paare gefunden.", "Die Zeit ist um. Du hast das Spiel verloren.",
      {"Stern", "Herz", "Mond", "Sonne", "Tropfen", "Blatt", "Blitz", "Schlüssel", "Krone", "Glocke", "Fisch",
-      "Anker"}},
+      "Anker"},
+     "Ein Bild des Spiels konnte nicht gelesen werden, darum muss das Spiel enden.",
+     "Im Spiel ist etwas schiefgegangen, darum muss es enden."},
     {"fr", "Carte 8, face cachée", "ligne 2, colonne 2", "Carte %1, %2", "Carte %1, %2, trouvée",
      "Il reste 80 secondes", "Il reste 1 seconde", "Bravo\u00a0! Vous avez trouvé toutes les paires.",
      "Le temps est écoulé. Vous avez perdu la partie.",
      {"étoile", "cœur", "lune", "soleil", "goutte", "feuille", "éclair", "clé", "couronne", "cloche", "poisson",
-      "ancre"}},
+      "ancre"},
+     "Une des images du jeu n’a pas pu être lue, le jeu doit donc s’arrêter.",
+     "Quelque chose s’est mal passé dans le jeu, il doit donc s’arrêter."},
     {"es", "Ficha 8, boca abajo", "fila 2, columna 2", "Ficha %1, %2", "Ficha %1, %2, emparejada",
      "Quedan 80 segundos", "Queda 1 segundo", "¡Enhorabuena! Has encontrado todas las parejas.",
      "Se acabó el tiempo. Has perdido la partida.",
-     {"estrella", "corazón", "luna", "sol", "gota", "hoja", "rayo", "llave", "corona", "campana", "pez", "ancla"}},
+     {"estrella", "corazón", "luna", "sol", "gota", "hoja", "rayo", "llave", "corona", "campana", "pez", "ancla"},
+     "No se pudo leer una de las imágenes del juego, así que el juego tiene que terminar.",
+     "Algo salió mal dentro del juego, así que tiene que terminar."},
     {"it", "Tessera 8, coperta", "riga 2, colonna 2", "Tessera %1, %2", "Tessera %1, %2, abbinata",
      "Mancano 80 secondi", "Manca 1 secondo", "Complimenti! Hai trovato tutte le coppie.",
      "Tempo scaduto. Hai perso la partita.",
      {"stella", "cuore", "luna", "sole", "goccia", "foglia", "fulmine", "chiave", "corona", "campana", "pesce",
-      "àncora"}},
+      "àncora"},
+     "Non è stato possibile leggere una delle immagini del gioco, quindi il gioco deve terminare.",
+     "Qualcosa è andato storto nel gioco, quindi deve terminare."},
     {"pt_BR", "Peça 8, virada para baixo", "linha 2, coluna 2", "Peça %1, %2", "Peça %1, %2, encontrada",
      "Faltam 80 segundos", "Falta 1 segundo", "Parabéns! Você encontrou todos os pares.",
      "O tempo acabou. Você perdeu a partida.",
-     {"estrela", "coração", "lua", "sol", "gota", "folha", "raio", "chave", "coroa", "sino", "peixe", "âncora"}},
+     {"estrela", "coração", "lua", "sol", "gota", "folha", "raio", "chave", "coroa", "sino", "peixe", "âncora"},
+     "Não foi possível ler uma das imagens do jogo, então o jogo precisa terminar.",
+     "Algo deu errado no jogo, então ele precisa terminar."},
+    {"pl", "Karta 8, zakryta", "rząd 2, kolumna 2", "Karta %1, %2", "Karta %1, %2, znaleziona", "Zostało 80 sekund",
+     "Została 1 sekunda", "Gratulacje! Wszystkie pary znalezione.", "Czas minął. Tym razem przegrana.",
+     {"gwiazda", "serce", "księżyc", "słońce", "kropla", "liść", "piorun", "klucz", "korona", "dzwonek", "ryba",
+      "kotwica"},
+     "Nie udało się wczytać jednego z obrazków gry, więc gra musi się zakończyć.",
+     "W grze coś poszło nie tak, więc musi się ona zakończyć."},
+    {"ru", "Карточка 8, закрыта", "ряд 2, столбец 2", "Карточка %1, %2", "Карточка %1, %2, найдена",
+     "Осталось 80 секунд", "Осталась 1 секунда", "Поздравляем! Все пары найдены.", "Время вышло. Игра проиграна.",
+     {"звезда", "сердце", "луна", "солнце", "капля", "лист", "молния", "ключ", "корона", "колокольчик", "рыба",
+      "якорь"},
+     "Не удалось прочитать одну из картинок игры, поэтому игра должна завершиться.",
+     "В игре что-то пошло не так, поэтому она должна завершиться."},
+    {"uk", "Картка 8, закрита", "ряд 2, стовпець 2", "Картка %1, %2", "Картка %1, %2, знайдена",
+     "Залишилося 80 секунд", "Залишилася 1 секунда", "Вітаємо! Усі пари знайдено.", "Час вийшов. Гру програно.",
+     {"зірка", "серце", "місяць", "сонце", "крапля", "листок", "блискавка", "ключ", "корона", "дзвіночок", "риба",
+      "якір"},
+     "Не вдалося прочитати один із малюнків гри, тому гра має завершитися.",
+     "У грі щось пішло не так, тому вона має завершитися."},
+    {"ja", "カード8、うら", "2行目、2列目", "カード%1、%2", "カード%1、%2、そろった", "残り80秒", "残り1秒",
+     "おめでとう！ペアをぜんぶ見つけたね。", "時間切れ。今回は負けだよ。",
+     {"ほし", "ハート", "つき", "たいよう", "しずく", "はっぱ", "かみなり", "かぎ", "おうかん", "ベル", "さかな",
+      "いかり"},
+     "ゲームの絵の1つが読み込めなかったので、ゲームを終わります。", "ゲームの中で問題が起きたので、ゲームを終わります。"},
+    {"zh_CN", "卡片8，未翻开", "第2行，第2列", "卡片%1，%2", "卡片%1，%2，已配对", "还剩80秒", "还剩1秒",
+     "恭喜！你找到了所有的对子。", "时间到了。你输了这局游戏。",
+     {"星星", "爱心", "月亮", "太阳", "水滴", "叶子", "闪电", "钥匙", "王冠", "铃铛", "小鱼", "船锚"},
+     "游戏里的一张图片读不出来，所以游戏必须结束。", "游戏内部出了问题，所以必须结束。"},
+    {"ar", "البطاقة 8، مقلوبة", "الصف 2، العمود 2", "البطاقة %1، %2", "البطاقة %1، %2، مطابقة", "بقيت 80 ثانية",
+     "بقيت 1 ثانية", "أحسنت! وجدت كل الأزواج.", "انتهى الوقت. خسرت هذه الجولة.",
+     {"نجمة", "قلب", "قمر", "شمس", "قطرة", "ورقة", "برق", "مفتاح", "تاج", "جرس", "سمكة", "مرساة"},
+     "تعذّرت قراءة إحدى صور اللعبة، لذلك يجب أن تنتهي اللعبة.", "حدث خطأ داخل اللعبة، لذلك يجب أن تنتهي."},
 };
 
 QString nameOf(QObject* object) {
@@ -151,18 +199,39 @@ void expectSpokenIn(const Language& language, TranslatedWindow& t) {
     EXPECT_EQ(nameOf(window.control(Control::Command3)), QStringLiteral("OK"));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Parvona"));
     EXPECT_TRUE(t.reports.empty()) << t.reports.front();
+
+    EXPECT_EQ(Form1Window::errorSentence("run-time error 53: File not found: c:\\parvona\\a.gif"),
+              QString::fromUtf8(language.pictureError));
+    EXPECT_EQ(Form1Window::errorSentence("run-time error 481: Invalid picture: c:\\parvona\\a.gif"),
+              QString::fromUtf8(language.pictureError));
+    EXPECT_EQ(Form1Window::errorSentence("run-time error 6: Overflow"), QString::fromUtf8(language.otherError));
 }
 
 QLabel* creditLabel(Form1Window& window, const char* name) {
     return window.findChild<QLabel*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
 }
 
-// Lines that a label's text takes at the label's width.
-int linesOf(const QLabel& label) {
-    const QFontMetrics metrics(label.font());
-    const QRect bounds = metrics.boundingRect(QRect(0, 0, label.width(), 1000),
-                                              Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, label.text());
-    return bounds.height() / metrics.lineSpacing();
+// Lines that a label's text takes at the label's width, and their height,
+// in whatever fonts its glyphs come from.
+struct TextLines {
+    int count = 0;
+    double height = 0;
+};
+
+TextLines linesOf(const QLabel& label) {
+    QTextLayout layout(label.text(), label.font());
+    QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    TextLines out;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(label.width());
+        ++out.count;
+        out.height += line.height();
+    }
+    layout.endLayout();
+    return out;
 }
 
 class Translated : public ::testing::TestWithParam<Language> {};
@@ -196,12 +265,19 @@ TEST_P(Translated, CreditLabelsAreTranslatedAndFitTheirLabels) {
     ASSERT_NE(invitation, nullptr);
     EXPECT_NE(tagline->text(), englishTagline);
     EXPECT_NE(invitation->text(), englishInvitation);
-    EXPECT_TRUE(tagline->text().startsWith(QLatin1String("Parvona, "))) << tagline->text().toStdString();
+    // The name first, then the language's own comma.
+    // A right-to-left language may start with a left-to-right mark, which
+    // keeps the design's left-aligned lines.
+    static const QRegularExpression kTagline(QStringLiteral("^\u200e?Parvona(, |、|，|، )\\S"));
+    EXPECT_TRUE(kTagline.match(tagline->text()).hasMatch()) << tagline->text().toStdString();
     EXPECT_TRUE(invitation->text().endsWith(QLatin1String(" www.example.org"))) << invitation->text().toStdString();
     EXPECT_EQ(creditLabel(*t.window, "Label3")->text(), QStringLiteral("parvona@example.org"));
 
-    EXPECT_EQ(linesOf(*tagline), 1) << tagline->text().toStdString();
-    EXPECT_EQ(linesOf(*invitation), 2) << invitation->text().toStdString();
+    EXPECT_EQ(linesOf(*tagline).count, 1) << tagline->text().toStdString();
+    EXPECT_EQ(linesOf(*invitation).count, 2) << invitation->text().toStdString();
+    // The tagline's line shows whole; a script's taller glyphs must not
+    // cut it off.
+    EXPECT_LE(linesOf(*tagline).height, tagline->height() + 1) << tagline->text().toStdString();
     const QString firstLine = invitation->text().section(QLatin1Char(' '), 0, -2).trimmed();
     EXPECT_LE(QFontMetrics(invitation->font()).horizontalAdvance(firstLine), invitation->width())
         << firstLine.toStdString();
@@ -259,6 +335,89 @@ INSTANTIATE_TEST_SUITE_P(Languages, Translated, ::testing::ValuesIn(kLanguages),
                              std::erase(name, '_');
                              return name;
                          });
+
+// The clock's seconds as a screen reader hears them, in each language's
+// plural forms, at the counts where languages tell their forms apart.
+struct ClockForms {
+    const char* code;
+    std::vector<const char*> spoken;  // at kCounts
+};
+
+const std::vector<int> kCounts{0, 1, 2, 3, 5, 11, 21, 22, 25, 60};
+
+void PrintTo(const ClockForms& c, std::ostream* os) { *os << c.code; }
+
+class ClockPlurals : public ::testing::TestWithParam<ClockForms> {};
+
+TEST_P(ClockPlurals, SecondsAreSpokenInTheLanguagesForms) {
+    const ClockForms& c = GetParam();
+    TranslatedWindow t{QString::fromLatin1(c.code)};
+    ASSERT_EQ(t.translator->language().toStdString(), c.code);
+    ASSERT_EQ(c.spoken.size(), kCounts.size());
+    for (std::size_t i = 0; i < kCounts.size(); ++i) {
+        t.window->label1()->setText(QString::number(kCounts[i]));
+        EXPECT_EQ(nameOf(t.window->label1()).toStdString(), c.spoken[i]) << "at " << kCounts[i];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, ClockPlurals,
+    ::testing::Values(
+        ClockForms{"en",
+                   {"0 seconds left", "1 second left", "2 seconds left", "3 seconds left", "5 seconds left",
+                    "11 seconds left", "21 seconds left", "22 seconds left", "25 seconds left", "60 seconds left"}},
+        ClockForms{"de",
+                   {"Noch 0 Sekunden", "Noch 1 Sekunde", "Noch 2 Sekunden", "Noch 3 Sekunden", "Noch 5 Sekunden",
+                    "Noch 11 Sekunden", "Noch 21 Sekunden", "Noch 22 Sekunden", "Noch 25 Sekunden",
+                    "Noch 60 Sekunden"}},
+        // French counts 0 as one.
+        ClockForms{"fr",
+                   {"Il reste 0 seconde", "Il reste 1 seconde", "Il reste 2 secondes", "Il reste 3 secondes",
+                    "Il reste 5 secondes", "Il reste 11 secondes", "Il reste 21 secondes", "Il reste 22 secondes",
+                    "Il reste 25 secondes", "Il reste 60 secondes"}},
+        ClockForms{"es",
+                   {"Quedan 0 segundos", "Queda 1 segundo", "Quedan 2 segundos", "Quedan 3 segundos",
+                    "Quedan 5 segundos", "Quedan 11 segundos", "Quedan 21 segundos", "Quedan 22 segundos",
+                    "Quedan 25 segundos", "Quedan 60 segundos"}},
+        ClockForms{"it",
+                   {"Mancano 0 secondi", "Manca 1 secondo", "Mancano 2 secondi", "Mancano 3 secondi",
+                    "Mancano 5 secondi", "Mancano 11 secondi", "Mancano 21 secondi", "Mancano 22 secondi",
+                    "Mancano 25 secondi", "Mancano 60 secondi"}},
+        // Brazilian Portuguese says what is left at 0 in the plural.
+        ClockForms{"pt_BR",
+                   {"Faltam 0 segundos", "Falta 1 segundo", "Faltam 2 segundos", "Faltam 3 segundos",
+                    "Faltam 5 segundos", "Faltam 11 segundos", "Faltam 21 segundos", "Faltam 22 segundos",
+                    "Faltam 25 segundos", "Faltam 60 segundos"}},
+        // Three forms: one (1, 21 in Russian and Ukrainian, 1 only in
+        // Polish), few (2-4, 22-24, not 12-14), many.
+        ClockForms{"pl",
+                   {"Zostało 0 sekund", "Została 1 sekunda", "Zostały 2 sekundy", "Zostały 3 sekundy",
+                    "Zostało 5 sekund", "Zostało 11 sekund", "Zostało 21 sekund", "Zostały 22 sekundy",
+                    "Zostało 25 sekund", "Zostało 60 sekund"}},
+        ClockForms{"ru",
+                   {"Осталось 0 секунд", "Осталась 1 секунда", "Осталось 2 секунды", "Осталось 3 секунды",
+                    "Осталось 5 секунд", "Осталось 11 секунд", "Осталась 21 секунда", "Осталось 22 секунды",
+                    "Осталось 25 секунд", "Осталось 60 секунд"}},
+        ClockForms{"uk",
+                   {"Залишилося 0 секунд", "Залишилася 1 секунда", "Залишилося 2 секунди", "Залишилося 3 секунди",
+                    "Залишилося 5 секунд", "Залишилося 11 секунд", "Залишилася 21 секунда", "Залишилося 22 секунди",
+                    "Залишилося 25 секунд", "Залишилося 60 секунд"}},
+        // No plural forms.
+        ClockForms{"ja",
+                   {"残り0秒", "残り1秒", "残り2秒", "残り3秒", "残り5秒", "残り11秒", "残り21秒", "残り22秒", "残り25秒",
+                    "残り60秒"}},
+        ClockForms{"zh_CN",
+                   {"还剩0秒", "还剩1秒", "还剩2秒", "还剩3秒", "还剩5秒", "还剩11秒", "还剩21秒", "还剩22秒", "还剩25秒",
+                    "还剩60秒"}},
+        // Six forms: zero, one, two, few (3-10), many (11-99), other.
+        ClockForms{"ar",
+                   {"لم تبقَ أي ثانية", "بقيت 1 ثانية", "بقيت 2 ثانيتان", "بقيت 3 ثوانٍ", "بقيت 5 ثوانٍ",
+                    "بقيت 11 ثانية", "بقيت 21 ثانية", "بقيت 22 ثانية", "بقيت 25 ثانية", "بقيت 60 ثانية"}}),
+    [](const ::testing::TestParamInfo<ClockForms>& param) {
+        std::string name = param.param.code;
+        std::erase(name, '_');
+        return name;
+    });
 
 // The language spoken for the session's settings, by gettext's rule, so
 // that the window and the desktop's menu entry agree.

@@ -1,0 +1,170 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ar" sourcelanguage="en">
+<context>
+    <name>Clock</name>
+    <message>
+        <source>0 seconds left</source>
+        <extracomment>The clock at 0: the time has run out.</extracomment>
+        <translation>لم تبقَ أي ثانية</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n seconds left</source>
+        <translation>
+            <numerusform>بقيت %n ثانية</numerusform>
+            <numerusform>بقيت %n ثانية</numerusform>
+            <numerusform>بقيت %n ثانيتان</numerusform>
+            <numerusform>بقيت %n ثوانٍ</numerusform>
+            <numerusform>بقيت %n ثانية</numerusform>
+            <numerusform>بقيت %n ثانية</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>Credits</name>
+    <message>
+        <source>Visit our web site:</source>
+        <extracomment>The first line of a credit label, 177 pixels wide; the site&apos;s address follows on the second line.</extracomment>
+        <translation>‎زُر موقعنا على الإنترنت:</translation>
+    </message>
+    <message>
+        <source>Parvona, a memory game</source>
+        <extracomment>A credit label, 177 pixels wide, on one line.</extracomment>
+        <translation>‎Parvona، لعبة ذاكرة</translation>
+    </message>
+</context>
+<context>
+    <name>Error</name>
+    <message>
+        <source>One of the game&apos;s pictures could not be read, so the game has to end.</source>
+        <extracomment>The first line of the box shown when a run-time error ends the game; the technical report follows it, in English.</extracomment>
+        <translation>تعذّرت قراءة إحدى صور اللعبة، لذلك يجب أن تنتهي اللعبة.</translation>
+    </message>
+    <message>
+        <source>Something went wrong inside the game, so it has to end.</source>
+        <extracomment>The first line of the box shown when a run-time error ends the game; the technical report follows it, in English.</extracomment>
+        <translation>حدث خطأ داخل اللعبة، لذلك يجب أن تنتهي.</translation>
+    </message>
+</context>
+<context>
+    <name>Face</name>
+    <message>
+        <source>star</source>
+        <translation>نجمة</translation>
+    </message>
+    <message>
+        <source>heart</source>
+        <translation>قلب</translation>
+    </message>
+    <message>
+        <source>moon</source>
+        <translation>قمر</translation>
+    </message>
+    <message>
+        <source>sun</source>
+        <translation>شمس</translation>
+    </message>
+    <message>
+        <source>drop</source>
+        <translation>قطرة</translation>
+    </message>
+    <message>
+        <source>leaf</source>
+        <translation>ورقة</translation>
+    </message>
+    <message>
+        <source>bolt</source>
+        <translation>برق</translation>
+    </message>
+    <message>
+        <source>key</source>
+        <translation>مفتاح</translation>
+    </message>
+    <message>
+        <source>crown</source>
+        <translation>تاج</translation>
+    </message>
+    <message>
+        <source>bell</source>
+        <translation>جرس</translation>
+    </message>
+    <message>
+        <source>fish</source>
+        <translation>سمكة</translation>
+    </message>
+    <message>
+        <source>anchor</source>
+        <translation>مرساة</translation>
+    </message>
+    <message>
+        <source>face up</source>
+        <extracomment>A face-up tile whose picture is none of the shipped ones.</extracomment>
+        <translation>مكشوفة</translation>
+    </message>
+</context>
+<context>
+    <name>Panel</name>
+    <message>
+        <source>Congratulations! You found all the pairs.</source>
+        <translation>أحسنت! وجدت كل الأزواج.</translation>
+    </message>
+    <message>
+        <source>Time is up. You lost the game.</source>
+        <translation>انتهى الوقت. خسرت هذه الجولة.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <extracomment>The panels&apos; button, whose picture reads OK.</extracomment>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>Pictures</name>
+    <message>
+        <source>CONGRATULATIONS</source>
+        <extracomment>Drawn in capitals across the top of the panel shown when every pair is found; no final punctuation, as in English. A word longer than the English one is drawn in smaller letters to fit: keep it short.</extracomment>
+        <translation>مبروك</translation>
+    </message>
+    <message>
+        <source>GAME OVER</source>
+        <extracomment>Drawn in capitals across the top of the panel shown when the time runs out, over a red cross: the game&apos;s &quot;game over&quot;, not a sentence. A text longer than the English one is drawn in smaller letters to fit.</extracomment>
+        <translation>انتهت اللعبة</translation>
+    </message>
+    <message>
+        <source>TIME</source>
+        <extracomment>Engraved in capitals on the small plate over the clock, which counts the seconds left. The plate holds about six letters: one short word.</extracomment>
+        <translation>الوقت</translation>
+    </message>
+</context>
+<context>
+    <name>StartUp</name>
+    <message>
+        <source>no display could be opened; the game needs a desktop session, or DISPLAY set to a running X server</source>
+        <extracomment>Written to stderr after &quot;parvona: &quot;. DISPLAY is the environment variable&apos;s name and stays as it is.</extracomment>
+        <translation>تعذّر فتح شاشة عرض؛ تحتاج اللعبة إلى جلسة سطح مكتب، أو إلى ضبط المتغير DISPLAY على خادم X يعمل</translation>
+    </message>
+</context>
+<context>
+    <name>Tile</name>
+    <message>
+        <source>Tile %1, face down</source>
+        <extracomment>%1 is the tile&apos;s number, 1 to 24.</extracomment>
+        <translation>البطاقة %1، مقلوبة</translation>
+    </message>
+    <message>
+        <source>Tile %1, %2, matched</source>
+        <extracomment>%1 is the tile&apos;s number, %2 the name of its picture; the pair has been found.</extracomment>
+        <translation>البطاقة %1، %2، مطابقة</translation>
+    </message>
+    <message>
+        <source>Tile %1, %2</source>
+        <extracomment>%1 is the tile&apos;s number, %2 the name of its picture.</extracomment>
+        <translation>البطاقة %1، %2</translation>
+    </message>
+    <message>
+        <source>row %1, column %2</source>
+        <extracomment>A tile&apos;s place: rows 1 to 4 from the top, columns 1 to 6 from the left.</extracomment>
+        <translation>الصف %1، العمود %2</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,167 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="pl" sourcelanguage="en">
+<context>
+    <name>Clock</name>
+    <message>
+        <source>0 seconds left</source>
+        <extracomment>The clock at 0: the time has run out.</extracomment>
+        <translation>Zostało 0 sekund</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n seconds left</source>
+        <translation>
+            <numerusform>Została %n sekunda</numerusform>
+            <numerusform>Zostały %n sekundy</numerusform>
+            <numerusform>Zostało %n sekund</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>Credits</name>
+    <message>
+        <source>Visit our web site:</source>
+        <extracomment>The first line of a credit label, 177 pixels wide; the site&apos;s address follows on the second line.</extracomment>
+        <translation>Odwiedź naszą stronę:</translation>
+    </message>
+    <message>
+        <source>Parvona, a memory game</source>
+        <extracomment>A credit label, 177 pixels wide, on one line.</extracomment>
+        <translation>Parvona, gra pamięciowa</translation>
+    </message>
+</context>
+<context>
+    <name>Error</name>
+    <message>
+        <source>One of the game&apos;s pictures could not be read, so the game has to end.</source>
+        <extracomment>The first line of the box shown when a run-time error ends the game; the technical report follows it, in English.</extracomment>
+        <translation>Nie udało się wczytać jednego z obrazków gry, więc gra musi się zakończyć.</translation>
+    </message>
+    <message>
+        <source>Something went wrong inside the game, so it has to end.</source>
+        <extracomment>The first line of the box shown when a run-time error ends the game; the technical report follows it, in English.</extracomment>
+        <translation>W grze coś poszło nie tak, więc musi się ona zakończyć.</translation>
+    </message>
+</context>
+<context>
+    <name>Face</name>
+    <message>
+        <source>star</source>
+        <translation>gwiazda</translation>
+    </message>
+    <message>
+        <source>heart</source>
+        <translation>serce</translation>
+    </message>
+    <message>
+        <source>moon</source>
+        <translation>księżyc</translation>
+    </message>
+    <message>
+        <source>sun</source>
+        <translation>słońce</translation>
+    </message>
+    <message>
+        <source>drop</source>
+        <translation>kropla</translation>
+    </message>
+    <message>
+        <source>leaf</source>
+        <translation>liść</translation>
+    </message>
+    <message>
+        <source>bolt</source>
+        <translation>piorun</translation>
+    </message>
+    <message>
+        <source>key</source>
+        <translation>klucz</translation>
+    </message>
+    <message>
+        <source>crown</source>
+        <translation>korona</translation>
+    </message>
+    <message>
+        <source>bell</source>
+        <translation>dzwonek</translation>
+    </message>
+    <message>
+        <source>fish</source>
+        <translation>ryba</translation>
+    </message>
+    <message>
+        <source>anchor</source>
+        <translation>kotwica</translation>
+    </message>
+    <message>
+        <source>face up</source>
+        <extracomment>A face-up tile whose picture is none of the shipped ones.</extracomment>
+        <translation>odkryta</translation>
+    </message>
+</context>
+<context>
+    <name>Panel</name>
+    <message>
+        <source>Congratulations! You found all the pairs.</source>
+        <translation>Gratulacje! Wszystkie pary znalezione.</translation>
+    </message>
+    <message>
+        <source>Time is up. You lost the game.</source>
+        <translation>Czas minął. Tym razem przegrana.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <extracomment>The panels&apos; button, whose picture reads OK.</extracomment>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>Pictures</name>
+    <message>
+        <source>CONGRATULATIONS</source>
+        <extracomment>Drawn in capitals across the top of the panel shown when every pair is found; no final punctuation, as in English. A word longer than the English one is drawn in smaller letters to fit: keep it short.</extracomment>
+        <translation>GRATULACJE</translation>
+    </message>
+    <message>
+        <source>GAME OVER</source>
+        <extracomment>Drawn in capitals across the top of the panel shown when the time runs out, over a red cross: the game&apos;s &quot;game over&quot;, not a sentence. A text longer than the English one is drawn in smaller letters to fit.</extracomment>
+        <translation>KONIEC GRY</translation>
+    </message>
+    <message>
+        <source>TIME</source>
+        <extracomment>Engraved in capitals on the small plate over the clock, which counts the seconds left. The plate holds about six letters: one short word.</extracomment>
+        <translation>CZAS</translation>
+    </message>
+</context>
+<context>
+    <name>StartUp</name>
+    <message>
+        <source>no display could be opened; the game needs a desktop session, or DISPLAY set to a running X server</source>
+        <extracomment>Written to stderr after &quot;parvona: &quot;. DISPLAY is the environment variable&apos;s name and stays as it is.</extracomment>
+        <translation>nie udało się otworzyć ekranu; gra potrzebuje sesji pulpitu albo zmiennej DISPLAY wskazującej działający serwer X</translation>
+    </message>
+</context>
+<context>
+    <name>Tile</name>
+    <message>
+        <source>Tile %1, face down</source>
+        <extracomment>%1 is the tile&apos;s number, 1 to 24.</extracomment>
+        <translation>Karta %1, zakryta</translation>
+    </message>
+    <message>
+        <source>Tile %1, %2, matched</source>
+        <extracomment>%1 is the tile&apos;s number, %2 the name of its picture; the pair has been found.</extracomment>
+        <translation>Karta %1, %2, znaleziona</translation>
+    </message>
+    <message>
+        <source>Tile %1, %2</source>
+        <extracomment>%1 is the tile&apos;s number, %2 the name of its picture.</extracomment>
+        <translation>Karta %1, %2</translation>
+    </message>
+    <message>
+        <source>row %1, column %2</source>
+        <extracomment>A tile&apos;s place: rows 1 to 4 from the top, columns 1 to 6 from the left.</extracomment>
+        <translation>rząd %1, kolumna %2</translation>
+    </message>
+</context>
+</TS>

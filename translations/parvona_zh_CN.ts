@@ -1,0 +1,165 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN" sourcelanguage="en">
+<context>
+    <name>Clock</name>
+    <message>
+        <source>0 seconds left</source>
+        <extracomment>The clock at 0: the time has run out.</extracomment>
+        <translation>还剩0秒</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n seconds left</source>
+        <translation>
+            <numerusform>还剩%n秒</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>Credits</name>
+    <message>
+        <source>Visit our web site:</source>
+        <extracomment>The first line of a credit label, 177 pixels wide; the site&apos;s address follows on the second line.</extracomment>
+        <translation>欢迎访问我们的网站：</translation>
+    </message>
+    <message>
+        <source>Parvona, a memory game</source>
+        <extracomment>A credit label, 177 pixels wide, on one line.</extracomment>
+        <translation>Parvona，记忆配对游戏</translation>
+    </message>
+</context>
+<context>
+    <name>Error</name>
+    <message>
+        <source>One of the game&apos;s pictures could not be read, so the game has to end.</source>
+        <extracomment>The first line of the box shown when a run-time error ends the game; the technical report follows it, in English.</extracomment>
+        <translation>游戏里的一张图片读不出来，所以游戏必须结束。</translation>
+    </message>
+    <message>
+        <source>Something went wrong inside the game, so it has to end.</source>
+        <extracomment>The first line of the box shown when a run-time error ends the game; the technical report follows it, in English.</extracomment>
+        <translation>游戏内部出了问题，所以必须结束。</translation>
+    </message>
+</context>
+<context>
+    <name>Face</name>
+    <message>
+        <source>star</source>
+        <translation>星星</translation>
+    </message>
+    <message>
+        <source>heart</source>
+        <translation>爱心</translation>
+    </message>
+    <message>
+        <source>moon</source>
+        <translation>月亮</translation>
+    </message>
+    <message>
+        <source>sun</source>
+        <translation>太阳</translation>
+    </message>
+    <message>
+        <source>drop</source>
+        <translation>水滴</translation>
+    </message>
+    <message>
+        <source>leaf</source>
+        <translation>叶子</translation>
+    </message>
+    <message>
+        <source>bolt</source>
+        <translation>闪电</translation>
+    </message>
+    <message>
+        <source>key</source>
+        <translation>钥匙</translation>
+    </message>
+    <message>
+        <source>crown</source>
+        <translation>王冠</translation>
+    </message>
+    <message>
+        <source>bell</source>
+        <translation>铃铛</translation>
+    </message>
+    <message>
+        <source>fish</source>
+        <translation>小鱼</translation>
+    </message>
+    <message>
+        <source>anchor</source>
+        <translation>船锚</translation>
+    </message>
+    <message>
+        <source>face up</source>
+        <extracomment>A face-up tile whose picture is none of the shipped ones.</extracomment>
+        <translation>翻开</translation>
+    </message>
+</context>
+<context>
+    <name>Panel</name>
+    <message>
+        <source>Congratulations! You found all the pairs.</source>
+        <translation>恭喜！你找到了所有的对子。</translation>
+    </message>
+    <message>
+        <source>Time is up. You lost the game.</source>
+        <translation>时间到了。你输了这局游戏。</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <extracomment>The panels&apos; button, whose picture reads OK.</extracomment>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>Pictures</name>
+    <message>
+        <source>CONGRATULATIONS</source>
+        <extracomment>Drawn in capitals across the top of the panel shown when every pair is found; no final punctuation, as in English. A word longer than the English one is drawn in smaller letters to fit: keep it short.</extracomment>
+        <translation>恭喜你</translation>
+    </message>
+    <message>
+        <source>GAME OVER</source>
+        <extracomment>Drawn in capitals across the top of the panel shown when the time runs out, over a red cross: the game&apos;s &quot;game over&quot;, not a sentence. A text longer than the English one is drawn in smaller letters to fit.</extracomment>
+        <translation>游戏结束</translation>
+    </message>
+    <message>
+        <source>TIME</source>
+        <extracomment>Engraved in capitals on the small plate over the clock, which counts the seconds left. The plate holds about six letters: one short word.</extracomment>
+        <translation>时间</translation>
+    </message>
+</context>
+<context>
+    <name>StartUp</name>
+    <message>
+        <source>no display could be opened; the game needs a desktop session, or DISPLAY set to a running X server</source>
+        <extracomment>Written to stderr after &quot;parvona: &quot;. DISPLAY is the environment variable&apos;s name and stays as it is.</extracomment>
+        <translation>无法打开显示；游戏需要桌面会话，或者把 DISPLAY 设为正在运行的 X 服务器</translation>
+    </message>
+</context>
+<context>
+    <name>Tile</name>
+    <message>
+        <source>Tile %1, face down</source>
+        <extracomment>%1 is the tile&apos;s number, 1 to 24.</extracomment>
+        <translation>卡片%1，未翻开</translation>
+    </message>
+    <message>
+        <source>Tile %1, %2, matched</source>
+        <extracomment>%1 is the tile&apos;s number, %2 the name of its picture; the pair has been found.</extracomment>
+        <translation>卡片%1，%2，已配对</translation>
+    </message>
+    <message>
+        <source>Tile %1, %2</source>
+        <extracomment>%1 is the tile&apos;s number, %2 the name of its picture.</extracomment>
+        <translation>卡片%1，%2</translation>
+    </message>
+    <message>
+        <source>row %1, column %2</source>
+        <extracomment>A tile&apos;s place: rows 1 to 4 from the top, columns 1 to 6 from the left.</extracomment>
+        <translation>第%1行，第%2列</translation>
+    </message>
+</context>
+</TS>
