@@ -2,11 +2,16 @@
 #include "painting.h"
 
 #include <QFontDatabase>
+#include <QLinearGradient>
 #include <QStringList>
 #include <QTransform>
 
 #include <algorithm>
+#include <map>
+#include <string>
 #include <cmath>
+#include <limits>
+#include <vector>
 #include <stdexcept>
 
 namespace parvona::tools {
@@ -65,26 +70,77 @@ double fractalNoise(double x, double y, double baseCell, int octaves, std::uint3
     return sum / total;
 }
 
-QFont letteringFont() {
-    static const QString family = [] {
-        const QStringList candidates{
-            QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"),
-            QStringLiteral("/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf"),
-        };
-        for (const QString& file : candidates) {
-            const int id = QFontDatabase::addApplicationFont(file);
-            if (id >= 0) {
-                const QStringList families = QFontDatabase::applicationFontFamilies(id);
-                if (!families.isEmpty()) return families.front();
-            }
+namespace {
+
+// The family of the first font file found, added once.
+QString familyFrom(const QStringList& files, const QString& family, const char* package) {
+    for (const QString& file : files) {
+        const int id = QFontDatabase::addApplicationFont(file);
+        if (id < 0) continue;
+        const QStringList families = QFontDatabase::applicationFontFamilies(id);
+        if (family.isEmpty() && !families.isEmpty()) return families.front();
+        if (families.contains(family)) return family;
+    }
+    throw std::runtime_error(std::string("no lettering font for these words: install ") + package);
+}
+
+enum class Script { Latin, Arabic, Japanese, Chinese };
+
+// Japanese words carry kana; Han characters alone are drawn in their
+// Chinese forms.
+Script scriptOf(const QString& text) {
+    bool han = false;
+    for (const QChar c : text) {
+        switch (c.script()) {
+        case QChar::Script_Arabic: return Script::Arabic;
+        case QChar::Script_Hiragana:
+        case QChar::Script_Katakana: return Script::Japanese;
+        case QChar::Script_Han: han = true; break;
+        default: break;
         }
-        throw std::runtime_error("no lettering font: install fonts-dejavu-core");
-    }();
-    QFont font(family);
+    }
+    return han ? Script::Chinese : Script::Latin;
+}
+
+QString familyFor(Script script) {
+    static const QString latin = familyFrom({QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"),
+                                             QStringLiteral("/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf")},
+                                            {}, "fonts-dejavu-core");
+    switch (script) {
+    case Script::Latin: return latin;
+    case Script::Arabic: {
+        static const QString arabic = familyFrom(
+            {QStringLiteral("/usr/share/fonts/truetype/kacst-one/KacstOne-Bold.ttf")}, {}, "fonts-kacst-one");
+        return arabic;
+    }
+    case Script::Japanese:
+    case Script::Chinese: {
+        // One collection holds both, each with its own forms of the shared characters.
+        const QString wanted = script == Script::Japanese ? QStringLiteral("Noto Sans CJK JP")
+                                                          : QStringLiteral("Noto Sans CJK SC");
+        static std::map<QString, QString> found;
+        auto at = found.find(wanted);
+        if (at == found.end())
+            at = found.emplace(wanted, familyFrom({QStringLiteral("/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc")},
+                                                  wanted, "fonts-noto-cjk"))
+                     .first;
+        return at->second;
+    }
+    }
+    return latin;
+}
+
+}  // namespace
+
+QFont letteringFont(const QString& text) {
+    QFont font(familyFor(scriptOf(text)));
     font.setBold(true);
     font.setPixelSize(100);
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setKerning(true);
+    // The family's own glyphs only: a character it lacks would come from
+    // whatever font the machine has, and the pictures would differ by machine.
+    font.setStyleStrategy(QFont::NoFontMerging);
     return font;
 }
 
@@ -92,7 +148,7 @@ namespace {
 
 QPainterPath letteringPath(const QString& text) {
     QPainterPath path;
-    path.addText(0, 0, letteringFont(), text);
+    path.addText(0, 0, letteringFont(text), text);
     return path;
 }
 
@@ -136,21 +192,119 @@ void paintSoftShadow(QPainter& painter, const QPainterPath& shape, QPointF offse
     painter.restore();
 }
 
-void paintLettering(QPainter& painter, const QPainterPath& letters, double outline) {
-    painter.save();
-    const QRectF r = letters.boundingRect();
-    paintSoftShadow(painter, letters, QPointF(outline * 0.6, outline * 1.1), outline * 1.4, 200);
+LetteringShapes letteringShapes(const QPainterPath& letters) {
+    std::vector<QPainterPath> contours;
+    for (int i = 0; i < letters.elementCount(); ++i) {
+        const QPainterPath::Element e = letters.elementAt(i);
+        if (e.isMoveTo()) {
+            contours.emplace_back();
+            contours.back().moveTo(e);
+        } else if (e.isLineTo()) {
+            contours.back().lineTo(e);
+        } else if (e.isCurveTo()) {
+            contours.back().cubicTo(e, letters.elementAt(i + 1), letters.elementAt(i + 2));
+            i += 2;
+        }
+    }
+    LetteringShapes out;
+    double tallest = 0;
+    for (const QPainterPath& c : contours) tallest = std::max(tallest, c.boundingRect().height());
+    // The bodies reach the top of the capitals and the baseline; marks lie
+    // wholly above the one or below the other.
+    double top = std::numeric_limits<double>::infinity(), bottom = -top;
+    for (const QPainterPath& c : contours) {
+        const QRectF b = c.boundingRect();
+        if (b.height() < 0.5 * tallest) continue;
+        top = std::min(top, b.top());
+        bottom = std::max(bottom, b.bottom());
+    }
+    for (QPainterPath& c : contours) {
+        const QRectF b = c.boundingRect();
+        const bool mark = b.bottom() <= top + 0.01 * tallest || b.top() >= bottom - 0.01 * tallest;
+        (mark ? out.marks : out.bodies).push_back({std::move(c), b});
+    }
+    return out;
+}
 
-    // A thin dark line around the yellow keeps the letters crisp on light ground.
+namespace {
+
+bool overlap(double a0, double a1, double b0, double b1) { return a0 < b1 && b0 < a1; }
+
+// Moves the marks, where they lie too close for their rims, up from (or
+// down from) their letter and apart from each other, so that between the
+// yellow of any two shapes a device pixel and a half of dark remains.
+void spaceMarks(LetteringShapes& shapes, double outline, double markRim, double devicePixel) {
+    const double clear = 1.5 * devicePixel;
+    for (auto& m : shapes.marks) {
+        const bool above = m.bounds.center().y() < shapes.bodies.front().bounds.center().y();
+        double shift = 0;
+        for (const auto& b : shapes.bodies) {
+            if (!overlap(m.bounds.left(), m.bounds.right(), b.bounds.left(), b.bounds.right())) continue;
+            const double gap = above ? b.bounds.top() - m.bounds.bottom() : m.bounds.top() - b.bounds.bottom();
+            shift = std::max(shift, outline + markRim + clear - gap);
+        }
+        if (shift > 0) {
+            const double dy = above ? -shift : shift;
+            m.path.translate(0, dy);
+            m.bounds.translate(0, dy);
+        }
+    }
+    // Side by side over one letter (the two dots of Ü): apart by halves.
+    for (std::size_t i = 0; i < shapes.marks.size(); ++i)
+        for (std::size_t j = i + 1; j < shapes.marks.size(); ++j) {
+            auto& l = shapes.marks[i].bounds.left() <= shapes.marks[j].bounds.left() ? shapes.marks[i] : shapes.marks[j];
+            auto& r = &l == &shapes.marks[i] ? shapes.marks[j] : shapes.marks[i];
+            if (!overlap(l.bounds.top(), l.bounds.bottom(), r.bounds.top(), r.bounds.bottom())) continue;
+            const double gap = r.bounds.left() - l.bounds.right();
+            if (gap < 0 || gap > l.bounds.width() * 2) continue;
+            const double half = (2 * markRim + clear - gap) / 2;
+            if (half <= 0) continue;
+            l.path.translate(-half, 0);
+            l.bounds.translate(-half, 0);
+            r.path.translate(half, 0);
+            r.bounds.translate(half, 0);
+        }
+}
+
+void strokeRims(QPainter& painter, const QPainterPath& shape, const QRectF& r, double outline) {
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(QColor(90, 40, 0), outline * 2.0 + 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawPath(letters);
+    painter.drawPath(shape);
     QLinearGradient rim(r.topLeft(), r.bottomLeft());
     rim.setColorAt(0.0, QColor(255, 255, 170));
     rim.setColorAt(0.5, QColor(255, 236, 40));
     rim.setColorAt(1.0, QColor(240, 200, 0));
     painter.setPen(QPen(QBrush(rim), outline * 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawPath(letters);
+    painter.drawPath(shape);
+}
+
+}  // namespace
+
+void paintLettering(QPainter& painter, const QPainterPath& word, double outline) {
+    painter.save();
+    // The marks over and under the letters (the dots of Ü, the accent of É)
+    // get a narrow rim, and room where the letters' rims would close the gap
+    // to them at this resolution.
+    LetteringShapes shapes = letteringShapes(word);
+    QPainterPath letters = word;
+    const double markRim = std::min(outline, 0.5);
+    if (!shapes.marks.empty() && !shapes.bodies.empty()) {
+        spaceMarks(shapes, outline, markRim, 1.0 / std::max(0.01, painter.worldTransform().m22()));
+        letters = QPainterPath();
+        letters.setFillRule(word.fillRule());
+        for (const auto& b : shapes.bodies) letters.addPath(b.path);
+    }
+    const QRectF r = word.boundingRect();
+    QPainterPath all = letters;
+    for (const auto& m : shapes.marks) all.addPath(m.path);
+    if (shapes.bodies.empty()) letters = all;
+    paintSoftShadow(painter, all, QPointF(outline * 0.6, outline * 1.1), outline * 1.4, 200);
+
+    // A thin dark line around the yellow keeps the letters crisp on light
+    // ground.
+    strokeRims(painter, letters, r, outline);
+    if (!shapes.bodies.empty())
+        for (const auto& m : shapes.marks) strokeRims(painter, m.path, r, markRim);
 
     QLinearGradient fill(r.topLeft(), r.bottomLeft());
     fill.setColorAt(0.0, QColor(255, 196, 60));
@@ -158,10 +312,10 @@ void paintLettering(QPainter& painter, const QPainterPath& letters, double outli
     fill.setColorAt(1.0, QColor(214, 78, 0));
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
-    painter.drawPath(letters);
+    painter.drawPath(all);
 
     // Gloss: a pale band over the upper part of every letter.
-    painter.setClipPath(letters);
+    painter.setClipPath(all);
     QLinearGradient gloss(r.topLeft(), QPointF(r.left(), r.top() + r.height() * 0.55));
     gloss.setColorAt(0.0, QColor(255, 255, 255, 150));
     gloss.setColorAt(1.0, QColor(255, 255, 255, 10));

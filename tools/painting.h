@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 namespace parvona::tools {
 
@@ -29,9 +30,11 @@ double valueNoise(double x, double y, std::uint32_t seed);
 // half the weight of the one before, normalised to [0, 1].
 double fractalNoise(double x, double y, double baseCell, int octaves, std::uint32_t seed);
 
-// The bold face used for every word the pictures carry, loaded from the font
-// file itself so that no font configuration changes the drawing.
-QFont letteringFont();
+// The bold face in which `text` is drawn, by its script (DejaVu Sans for
+// Latin and Cyrillic, KACST One for Arabic, Noto Sans CJK for Japanese and
+// Chinese), loaded from the font file itself so that no font configuration
+// changes the drawing. Throws, naming the package, where the file is missing.
+QFont letteringFont(const QString& text);
 
 // The scale at which `text` in the lettering font just fits into `box`.
 double fitScale(const QString& text, const QRectF& box, double squeeze = 1.0);
@@ -47,6 +50,28 @@ QPainterPath fittedText(const QString& text, const QRectF& box, double squeeze =
 // keeps the English word's lettering, smaller only where it is longer.
 QPainterPath fittedLike(const QString& text, const QString& english, const QRectF& box, double squeeze,
                         const QRectF& englishBox = QRectF());
+
+// The contours of lettering: the letters' bodies, and the marks that lie
+// wholly above the capitals or below the baseline (the dots of Ü, the accent
+// of É; an ogonek, which touches its letter, is the letter's).
+struct LetteringShapes {
+    struct Shape {
+        QPainterPath path;
+        QRectF bounds;
+    };
+    std::vector<Shape> bodies, marks;
+};
+LetteringShapes letteringShapes(const QPainterPath& letters);
+
+// Where a picture draws its word: the box it fits into, how much narrower
+// its letters are drawn, its rim in logical px, and the box in which the
+// English word sets the largest size.
+struct LetteringPlace {
+    QRectF box;
+    double squeeze;
+    double outline;
+    QRectF englishBox;
+};
 
 // Orange capitals with a yellow outline, a dark drop shadow and a gloss on
 // their upper half. `outline` is the width of the yellow rim in logical px.

@@ -12,6 +12,10 @@ QImage drawBackground(int scale, const QString& time);  // 800 x 600
 QImage drawTileBack(int scale);                         // 90 x 90
 QImage drawWinPanel(int scale, const QString& word);    // 280 x 150
 QImage drawLosePanel(int scale, const QString& word);   // 280 x 150
+// Where the panels draw their words.
+struct LetteringPlace;
+LetteringPlace winLettering();
+LetteringPlace loseLettering();
 QImage drawOkButton(int scale);    // 132 x 30
 QImage drawIcon(int size);         // size x size, with transparency
 

@@ -120,7 +120,7 @@
     <message>
         <source>CONGRATULATIONS</source>
         <extracomment>Drawn in capitals across the top of the panel shown when every pair is found; no final punctuation, as in English. A word longer than the English one is drawn in smaller letters to fit: keep it short.</extracomment>
-        <translation>GRATULACJE</translation>
+        <translation>ZWYCIĘSTWO</translation>
     </message>
     <message>
         <source>GAME OVER</source>
