@@ -31,6 +31,7 @@ for dep in fonts-liberation2 fonts-dejavu-core libqt6widgets6 libc6; do
     grep -q "^Depends:.*\b$dep\b" <<<"$control" || fail "Depends lacks $dep"
 done
 grep -qx 'Suggests: qt6-wayland' <<<"$control" || fail "Suggests is not qt6-wayland"
+grep -qx 'Recommends: fonts-noto-cjk' <<<"$control" || fail "Recommends is not fonts-noto-cjk"
 
 root=$(mktemp -d "${TMPDIR:-/tmp}/parvona-deb.XXXXXX")
 trap 'rm -rf "$root" "$root.scratch"' EXIT
@@ -52,7 +53,10 @@ done
 step "the desktop entry, the metainfo and the program in every language of po/LINGUAS"
 entry=$root/usr/share/applications/org.example.Parvona.desktop
 metainfo=$root/usr/share/metainfo/org.example.Parvona.metainfo.xml
-for language in $(grep -v '^#' "$(dirname "$0")/../../po/LINGUAS"); do
+# The languages as the build read them from po/LINGUAS.
+languages=$(sed -n 's/^PARVONA_LANGUAGES:INTERNAL=//p' "$debdir/CMakeCache.txt")
+[[ -n $languages ]] || fail "the build names no languages"
+for language in ${languages//;/ }; do
     for key in GenericName Comment Keywords; do
         grep -q "^$key\[$language\]=" "$entry" || fail "the desktop entry has no $key[$language]"
     done

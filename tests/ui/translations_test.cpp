@@ -485,6 +485,22 @@ TEST(LanguageChoice, TriesALocaleNameFromTheMostSpecificFormDown) {
               (QStringList{"sr@latin", "sr", "pt_BR", "pt"}));
 }
 
+// A translation still in progress plays: what it has is spoken in its
+// language, and every text it lacks or has unfinished in English.
+TEST(Untranslated, ATranslationWithTextsMissingPlaysWithThoseInEnglish) {
+    QTranslator partial;
+    ASSERT_TRUE(partial.load(QStringLiteral(":/partial/partial_de.qm")));
+    installTranslator(partial);
+    Language expected = kEnglish;
+    expected.tile8FaceDown = "Karte 8, verdeckt";
+    expected.faces.at(0) = "Stern";
+    {
+        TranslatedWindow t{QStringLiteral("nl")};  // the English file under the partial one
+        expectSpokenIn(expected, t);
+    }
+    removeTranslator(partial);
+}
+
 TEST(Untranslated, AnUnknownLanguageIsSpokenInEnglish) {
     TranslatedWindow t{QStringLiteral("nl_NL")};
     ASSERT_NE(t.translator, nullptr);
