@@ -39,6 +39,12 @@ const Voice kGerman{"German", "de", "Karte", "verdeckt", ", gefunden", " Druckkn
                     {"Stern", "Herz", "Mond", "Sonne", "Tropfen", "Blatt", "Blitz", "Schlüssel", "Krone", "Glocke",
                      "Fisch", "Anker"}};
 
+// A language of three plural forms and marked letters, whose role words
+// Orca takes from at-spi2-core's Polish.
+const Voice kPolish{"Polish", "pl", "Karta", "zakryta", ", znaleziona", " przycisk.",
+                    {"gwiazda", "serce", "księżyc", "słońce", "kropla", "liść", "piorun", "klucz", "korona", "dzwonek",
+                     "ryba", "kotwica"}};
+
 constexpr Ms kHeard{5000};
 
 std::string tileSaid(const Voice& voice, int tile, const std::string& what) {
@@ -200,6 +206,8 @@ std::string turnCaseName(const ::testing::TestParamInfo<TurnCase>& param) {
 INSTANTIATE_TEST_SUITE_P(, OrcaTurn,
                          ::testing::Values(TurnCase{Order::OrcaFirst, &kEnglish}, TurnCase{Order::GameFirst, &kEnglish},
                                            TurnCase{Order::OrcaFirst, &kGerman}),
+                         turnCaseName);
+INSTANTIATE_TEST_SUITE_P(NewLanguage, OrcaTurn, ::testing::Values(TurnCase{Order::OrcaFirst, &kPolish}),
                          turnCaseName);
 
 TEST_F(Orca, ClockIsHeardAtSixtySecondsLeftAndTheFocusStaysOnTheBoard) {
