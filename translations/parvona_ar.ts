@@ -25,7 +25,7 @@
     <message>
         <source>Visit our web site:</source>
         <extracomment>The first line of a credit label, 177 pixels wide; the site&apos;s address follows on the second line.</extracomment>
-        <translation>‎زُر موقعنا على الإنترنت:</translation>
+        <translation>‎زُر موقعنا على الإنترنت:‏</translation>
     </message>
     <message>
         <source>Parvona, a memory game</source>
