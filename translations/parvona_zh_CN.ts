@@ -101,7 +101,7 @@
     <name>Panel</name>
     <message>
         <source>Congratulations! You found all the pairs.</source>
-        <translation>恭喜！你找到了所有的对子。</translation>
+        <translation>恭喜！你找到了全部配对。</translation>
     </message>
     <message>
         <source>Time is up. You lost the game.</source>
