@@ -6,12 +6,14 @@
 #include <QAccessible>
 #include <QCoreApplication>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QImage>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextLayout>
 #include <QWindow>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <vector>
@@ -234,6 +236,20 @@ TextLines linesOf(const QLabel& label) {
     return out;
 }
 
+// Characters of a label that no font of the system draws (shown as boxes).
+int missingGlyphs(const QLabel& label) {
+    QTextLayout layout(label.text(), label.font());
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    int missing = 0;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        const QList<quint32> glyphs = run.glyphIndexes();
+        missing += int(std::count(glyphs.begin(), glyphs.end(), 0U));
+    }
+    return missing;
+}
+
 class Translated : public ::testing::TestWithParam<Language> {};
 
 TEST_P(Translated, TilesClockAndPanelsAreSpokenInTheLanguage) {
@@ -273,6 +289,10 @@ TEST_P(Translated, CreditLabelsAreTranslatedAndFitTheirLabels) {
     EXPECT_TRUE(invitation->text().endsWith(QLatin1String(" www.example.org"))) << invitation->text().toStdString();
     EXPECT_EQ(creditLabel(*t.window, "Label3")->text(), QStringLiteral("parvona@example.org"));
 
+    // The system's fonts have every letter (for Japanese and Chinese, the
+    // CJK font that the package recommends).
+    EXPECT_EQ(missingGlyphs(*tagline), 0) << tagline->text().toStdString();
+    EXPECT_EQ(missingGlyphs(*invitation), 0) << invitation->text().toStdString();
     EXPECT_EQ(linesOf(*tagline).count, 1) << tagline->text().toStdString();
     EXPECT_EQ(linesOf(*invitation).count, 2) << invitation->text().toStdString();
     // The tagline's line shows whole; a script's taller glyphs must not
