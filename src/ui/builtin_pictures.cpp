@@ -8,6 +8,7 @@
 #include <array>
 #include <optional>
 #include <span>
+#include <system_error>
 #include <thread>
 
 #include "decoded_image.h"
@@ -104,7 +105,12 @@ BuiltinPrefetch::BuiltinPrefetch() {
         const QString path =
             resourceBase(kAll[k], decoded->language) + QString::fromLatin1(info(kAll[k]).extension);
         if (k == kBackground) {
-            decoded->backgroundReader = std::thread([d = decoded, path] { d->background = QImage(path); });
+            try {
+                decoded->backgroundReader = std::thread([d = decoded, path] { d->background = QImage(path); });
+            } catch (const std::system_error&) {
+                // No thread to be had (a user's process limit reached): read here.
+                decoded->images[k] = QImage(path);
+            }
         } else {
             decoded->images[k] = decodeGifResource(path);
         }
