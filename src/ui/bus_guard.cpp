@@ -11,6 +11,7 @@
 // registerVirtualObject.
 #include "bus_guard.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -48,8 +49,10 @@ public:
     }
     bool knows(const QString& interface) const { return methods_.contains(interface); }
 
+    // `xml` is the adaptor's part of the introspection: its interfaces one
+    // after the other, without the node around them.
     void read(const QString& xml) {
-        QXmlStreamReader reader(xml);
+        QXmlStreamReader reader(QStringLiteral("<node>") + xml + QStringLiteral("</node>"));
         QString interface;
         QString method;
         QString arguments;
@@ -83,6 +86,33 @@ private:
     QHash<QString, QHash<QString, QString>> methods_;
 };
 
+// Methods that the adaptor answers without listing them in its
+// introspection, with their arguments as AT-SPI defines them; screen
+// readers call them (GetInterfaces before anything else).
+const QHash<QString, QHash<QString, QString>>& unlisted() {
+    static const QHash<QString, QHash<QString, QString>> methods = {
+        {QStringLiteral("org.a11y.atspi.Accessible"), {{QStringLiteral("GetInterfaces"), QString()}}},
+        {QStringLiteral("org.a11y.atspi.Component"),
+         {{QStringLiteral("ScrollTo"), QStringLiteral("u")}, {QStringLiteral("ScrollToPoint"), QStringLiteral("uii")}}},
+        {QStringLiteral("org.a11y.atspi.Application"),
+         {{QStringLiteral("RegisterEventListener"), QStringLiteral("s")},
+          {QStringLiteral("DeregisterEventListener"), QStringLiteral("s")}}},
+    };
+    return methods;
+}
+
+// Whether the object at `path` is shown. A panel that is not shown yet
+// still has its button in the tree, and the toolkit would press it as
+// readily as a shown one: the game would end before it is over.
+bool showing(const QString& path) {
+    const QString id = path.section(QLatin1Char('/'), -1);
+    bool number = false;
+    const QAccessible::Id unique = id.toUInt(&number);
+    if (!number) return true;  // the application's root
+    QAccessibleInterface* object = QAccessible::accessibleInterface(unique);
+    return object == nullptr || !object->state().invisible;
+}
+
 class Guard final : public QDBusVirtualObject {
 public:
     explicit Guard(QDBusVirtualObject* adaptor) : QDBusVirtualObject(adaptor), adaptor_(adaptor) {}
@@ -97,8 +127,18 @@ public:
         if (!interface.isEmpty() && interface != kProperties && interface != kIntrospectable &&
             !signatures_.knows(interface))
             signatures_.read(adaptor_->introspect(message.path()));
-        if (const auto refused = refusal(interface, member, message.signature(), signatures_.find(interface, member))) {
+        const QString* expected = signatures_.find(interface, member);
+        if (expected == nullptr) {
+            const auto i = unlisted().constFind(interface);
+            if (i != unlisted().cend() && i->contains(member)) expected = &*i->constFind(member);
+        }
+        if (const auto refused = refusal(interface, member, message.signature(), expected)) {
             connection.send(message.createErrorReply(refused->name, refused->message));
+            return true;
+        }
+        if (interface == u"org.a11y.atspi.Action" && member == u"DoAction" && !showing(message.path())) {
+            connection.send(message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.Failed"),
+                                                     QStringLiteral("The object is not shown")));
             return true;
         }
         return adaptor_->handleMessage(message, connection);
