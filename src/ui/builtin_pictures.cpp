@@ -13,6 +13,7 @@
 
 #include "decoded_image.h"
 #include "picture_file.h"
+#include "start_up.h"
 #include "translations.h"
 
 namespace parvona::ui {
@@ -106,6 +107,7 @@ BuiltinPrefetch::BuiltinPrefetch() {
             resourceBase(kAll[k], decoded->language) + QString::fromLatin1(info(kAll[k]).extension);
         if (k == kBackground) {
             try {
+                if (!StartUp::threadsToSpare()) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
                 decoded->backgroundReader = std::thread([d = decoded, path] { d->background = QImage(path); });
             } catch (const std::system_error&) {
                 // No thread to be had (a user's process limit reached): read here.

@@ -40,7 +40,7 @@ int main() {
     // labels' first paint reads it here instead.
     std::optional<std::jthread> fonts;
     try {
-        fonts.emplace([] { QFontDatabase::families(); });
+        if (parvona::ui::StartUp::threadsToSpare()) fonts.emplace([] { QFontDatabase::families(); });
     } catch (const std::system_error&) {
     }
     // The translation first: the pictures with words follow its language.

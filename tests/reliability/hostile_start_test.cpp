@@ -7,6 +7,7 @@
 // the time its row gives; none hangs, aborts or dumps core.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include "gif_layout.h"
 #include "gif_writer.h"
 #include "reliability.h"
+#include "silent_servers.h"
 #include "start_up.h"
 
 namespace parvona::test {
@@ -31,16 +33,27 @@ namespace fs = std::filesystem;
 // Generous: the board shows within a second or two even on a loaded machine.
 constexpr Ms kShowsWithin{20000};
 
+using Environment = std::vector<std::pair<std::string, std::string>>;
+
+// In a value of a case's environment, the path of a socket that takes
+// connections and never answers (SilentServer).
+const char* const kSilent = "@silent";
+
 struct Start {
     const char* name;
     // Run before the program, which is appended as "$0".
     std::vector<std::string> launcher;
+    // Given to the program; an empty value unsets.
+    Environment env = {};
     // stderr a pipe whose reader lives but reads nothing, full before the start.
     bool stderrFull = false;
     // stderr then holds the run-time error's report and nothing else.
     bool onlyTheReport = false;
     // From the program's start until its board is drawn.
     Ms showsWithin = kShowsWithin;
+    // A toolkit message held back at start, which must then read as the
+    // toolkit prints it.
+    const char* replayed = nullptr;
 };
 
 void PrintTo(const Start& s, std::ostream* os) { *os << s.name; }
@@ -94,6 +107,52 @@ private:
     int reader_ = -1;
 };
 
+// A socket that takes every connection (the kernel's backlog does, without
+// accept) and never answers: a bus or compositor that has hung.
+class SilentServer {
+public:
+    explicit SilentServer(std::string path) : path_(std::move(path)) {
+        fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        path_.copy(address.sun_path, sizeof address.sun_path - 1);
+        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(fd_, 64) != 0)
+            throw std::runtime_error("cannot listen on " + path_);
+    }
+    ~SilentServer() {
+        ::close(fd_);
+        ::unlink(path_.c_str());
+    }
+    SilentServer(const SilentServer&) = delete;
+    SilentServer& operator=(const SilentServer&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+    int fd_ = -1;
+};
+
+// `env` with kSilent replaced by the server's path (and as a D-Bus address
+// where the variable holds one).
+Environment withSilent(Environment env, const std::string& path) {
+    for (auto& [name, value] : env)
+        if (value == kSilent) value = name.find("BUS_ADDRESS") != std::string::npos ? "unix:path=" + path : path;
+    return env;
+}
+
+bool usesSilent(const Environment& env) {
+    return std::any_of(env.begin(), env.end(), [](const auto& e) { return e.second == kSilent; });
+}
+
+// A short path of its own for the silent socket: a socket's path has room
+// for 107 bytes.
+std::string silentPath() {
+    std::string dir = "/tmp/parvona-silent-XXXXXX";
+    if (::mkdtemp(dir.data()) == nullptr) throw std::runtime_error("mkdtemp");
+    return dir + "/socket";
+}
+
 class HostileStart : public ReliabilityTest, public ::testing::WithParamInterface<Start> {};
 
 TEST_P(HostileStart, ABadPictureStillGivesTheBoxAndStatus1) {
@@ -101,6 +160,13 @@ TEST_P(HostileStart, ABadPictureStillGivesTheBoxAndStatus1) {
     // Every face is bad, so the first click needs one.
     for (int face = 0; face < kTurnBackFile; ++face) writeFile(game().picturePath(face), "not a picture");
     std::vector<std::string> launcher = start.launcher;
+    std::optional<SilentServer> silent;
+    Environment env = start.env;
+    if (usesSilent(env)) {
+        silent.emplace(silentPath());
+        env = withSilent(env, silent->path());
+    }
+    for (const auto& [name, value] : env) game().setEnvironment(name, value);
     std::optional<FullPipe> full;
     if (start.stderrFull) {
         full.emplace(game().scratchDir() + "/stderr.fifo");
@@ -117,11 +183,30 @@ TEST_P(HostileStart, ABadPictureStillGivesTheBoxAndStatus1) {
     EXPECT_TRUE(box.boxShown) << "no message box titled \"Parvona\"";
     EXPECT_TRUE(box.runningUnderBox) << "the program ended before the box was dismissed";
     EXPECT_EQ(box.status, 1);
+    const std::string err = game().program().stderrText();
     if (start.onlyTheReport) {
-        const std::string err = game().program().stderrText();
         EXPECT_EQ(err.rfind("parvona: run-time error", 0), 0U) << err;
         EXPECT_EQ(countOf(err, "\n"), 1) << err;
     }
+    if (start.replayed != nullptr) {
+        // As the toolkit prints it: "category: text", or the text alone
+        // where the message has no category, never a bare ": ".
+        std::istringstream lines(err);
+        bool found = false;
+        for (std::string line; std::getline(lines, line);) {
+            EXPECT_NE(line.rfind(": ", 0), 0U) << "a category left empty: " << line;
+            const auto at = line.find(start.replayed);
+            if (at == std::string::npos) continue;
+            found = true;
+            const std::string category = line.substr(0, at);
+            if (!category.empty()) {
+                EXPECT_EQ(category.rfind("qt.", 0), 0U) << line;
+                EXPECT_EQ(category.substr(category.size() - 2), ": ") << line;
+            }
+        }
+        EXPECT_TRUE(found) << "no \"" << start.replayed << "\" in:\n" << err;
+    }
+    if (silent) std::filesystem::remove_all(std::filesystem::path(silent->path()).parent_path());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -129,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The X connection would take descriptor 2, and the toolkit's warning
         // about the missing runtime directory would go into it.
-        Start{"StderrClosedWithoutARuntimeDirectory", {"/usr/bin/env", "-u", "XDG_RUNTIME_DIR", "/bin/sh", "-c", kClosedStderr}},
+        Start{"StderrClosedWithoutARuntimeDirectory", {"/bin/sh", "-c", kClosedStderr}, {{"XDG_RUNTIME_DIR", ""}}},
         Start{"StderrClosedInADesktopSession", {"/bin/sh", "-c", kClosedStderr}},
         Start{"AllStandardStreamsClosed", {"/bin/sh", "-c", R"(exec "$0" <&- >&- 2>&-)"}},
         // The reader has gone before the program starts: the report meets a
@@ -137,19 +222,35 @@ INSTANTIATE_TEST_SUITE_P(
         // at start does so first.
         Start{"StderrAPipeWhoseReaderHasGone", {"/bin/bash", "-c", kDeadPipe}},
         Start{"StderrAPipeWhoseReaderHasGoneWithoutARuntimeDirectory",
-              {"/usr/bin/env", "-u", "XDG_RUNTIME_DIR", "/bin/bash", "-c", kDeadPipe}},
+              {"/bin/bash", "-c", kDeadPipe},
+              {{"XDG_RUNTIME_DIR", ""}}},
         // The reader lives but reads nothing: the report before the box, and
         // without a runtime directory the toolkit's warning held back at
         // start, must be dropped rather than waited for.
-        Start{"StderrAFullPipe", {}, true},
-        Start{"StderrAFullPipeWithoutARuntimeDirectory", {"/usr/bin/env", "-u", "XDG_RUNTIME_DIR"}, true},
+        Start{"StderrAFullPipe", {}, {}, true},
+        Start{"StderrAFullPipeWithoutARuntimeDirectory", {}, {{"XDG_RUNTIME_DIR", ""}}, true},
         // The toolkit's own options change nothing: not the display, not the
         // platform (offscreen would show nothing here), not the style (an
         // unknown one would be warned about), and nothing prints a usage.
-        Start{"ArgumentDisplayOfNoServer", withArguments("-display " + deadDisplay()), false, true},
-        Start{"ArgumentPlatformOffscreen", withArguments("-platform offscreen"), false, true},
-        Start{"ArgumentStyleUnknown", withArguments("-style no-such-style"), false, true},
-        Start{"ArgumentHelp", withArguments("--help"), false, true}),
+        Start{"ArgumentDisplayOfNoServer", withArguments("-display " + deadDisplay()), {}, false, true},
+        Start{"ArgumentPlatformOffscreen", withArguments("-platform offscreen"), {}, false, true},
+        Start{"ArgumentStyleUnknown", withArguments("-style no-such-style"), {}, false, true},
+        Start{"ArgumentHelp", withArguments("--help"), {}, false, true},
+        // A bus or compositor that takes the connection and never answers:
+        // the window still comes within seconds, without that bus (and so
+        // without screen-reader support), or on X instead.
+        Start{"SilentSessionBus", {}, {{"DBUS_SESSION_BUS_ADDRESS", kSilent}}, false, false, Ms(5000)},
+        Start{"SilentAccessibilityBus", {}, {{"AT_SPI_BUS_ADDRESS", kSilent}}, false, false, Ms(5000)},
+        // The toolkit tries Wayland first where WAYLAND_DISPLAY is set; its
+        // warning on the way to X is held back, then written as it prints it.
+        Start{"SilentWaylandCompositor",
+              {},
+              {{"WAYLAND_DISPLAY", kSilent}, {"QT_QPA_PLATFORM", ""}},
+              false,
+              false,
+              Ms(5000),
+              "Failed to create wl_display ("}),
+
     [](const auto& p) { return std::string(p.param.name); });
 
 // Until the display is open the toolkit's messages are held back; once it
@@ -157,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
 class StartMessages : public ReliabilityTest {};
 
 TEST_F(StartMessages, TheToolkitsWarningsAtStartStillReachStderr) {
-    game().setLauncher({"/usr/bin/env", "-u", "XDG_RUNTIME_DIR"});
+    game().setEnvironment("XDG_RUNTIME_DIR", "");
     game().start();
     EXPECT_TRUE(waitUntil(
         [&] { return game().program().stderrText().find("XDG_RUNTIME_DIR not set") != std::string::npos; }, Ms(5000)))
@@ -167,8 +268,6 @@ TEST_F(StartMessages, TheToolkitsWarningsAtStartStillReachStderr) {
 }
 
 // ---- No display ----
-
-using Environment = std::vector<std::pair<std::string, std::string>>;
 
 struct Display {
     const char* name;
@@ -219,7 +318,13 @@ TEST_P(NoDisplay, OneLineSaysSoAndTheStatusIs1) {
     const fs::path scratch = game_->scratchDir();
     Environment env = environment("");
     for (auto& setting : game_->languageEnvironment()) env.push_back(std::move(setting));
-    for (const auto& [name, value] : GetParam().env) {
+    std::optional<SilentServer> silent;
+    Environment wanted = GetParam().env;
+    if (usesSilent(wanted)) {
+        silent.emplace(silentPath());
+        wanted = withSilent(wanted, silent->path());
+    }
+    for (const auto& [name, value] : wanted) {
         std::erase_if(env, [&](const auto& e) { return e.first == name; });
         env.emplace_back(name, value);
     }
@@ -259,7 +364,13 @@ INSTANTIATE_TEST_SUITE_P(Displays, NoDisplay,
                                            // The platform opens, but finds no screen to show a window on.
                                            Display{"FrameBufferPlatformWithoutAFrameBuffer",
                                                    {{"QT_QPA_PLATFORM", "linuxfb:fb=/nonexistent/fb0"}}, false},
-                                           Display{"NoneAtAllWithStderrAFullPipe", {}, false, true}),
+                                           Display{"NoneAtAllWithStderrAFullPipe", {}, false, true},
+                                           // Wayland asked for, and its compositor hung.
+                                           Display{"SilentWaylandCompositor",
+                                                   {{"QT_QPA_PLATFORM", "wayland"}, {"WAYLAND_DISPLAY", kSilent}},
+                                                   false,
+                                                   false,
+                                                   Ms(5000)}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 // ---- Platforms that show nothing ----
@@ -526,6 +637,82 @@ INSTANTIATE_TEST_SUITE_P(
                                  false},
                       RuntimeBus{"RegularFile", [](const std::string& path) { writeFile(path, ""); }, false},
                       RuntimeBus{"Folder", [](const std::string& path) { fs::create_directory(path); }, false}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// ---- The screen reader's switch ----
+
+struct AlwaysOn {
+    const char* name;
+    const char* given;     // null: unset
+    const char* becomes;   // null: unset, so that the toolkit joins only for a screen reader
+};
+
+void PrintTo(const AlwaysOn& a, std::ostream* os) { *os << a.name; }
+
+class AccessibilitySwitch : public ::testing::TestWithParam<AlwaysOn> {
+protected:
+    static constexpr const char* kName = "QT_LINUX_ACCESSIBILITY_ALWAYS_ON";
+    void SetUp() override {
+        if (const char* value = std::getenv(kName)) saved_ = value;
+    }
+    void TearDown() override {
+        if (saved_) ::setenv(kName, saved_->c_str(), 1);
+        else ::unsetenv(kName);
+    }
+    std::optional<std::string> saved_;
+};
+
+// The toolkit takes the variable as on whatever its value.
+TEST_P(AccessibilitySwitch, OffMeansOffAndUnsetMeansJoinAlways) {
+    if (GetParam().given != nullptr) ::setenv(kName, GetParam().given, 1);
+    else ::unsetenv(kName);
+
+    ui::StartUp::joinTheAccessibilityBusAlways();
+
+    const char* value = std::getenv(kName);
+    if (GetParam().becomes == nullptr) {
+        EXPECT_EQ(value, nullptr) << value;
+    } else {
+        EXPECT_STREQ(value, GetParam().becomes);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, AccessibilitySwitch,
+                         ::testing::Values(AlwaysOn{"Unset", nullptr, "1"}, AlwaysOn{"Zero", "0", nullptr},
+                                           AlwaysOn{"Empty", "", nullptr}, AlwaysOn{"One", "1", "1"},
+                                           AlwaysOn{"OtherValueLeftAsItIs", "yes", "yes"}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// ---- Where a bus listens ----
+
+struct Address {
+    const char* name;
+    const char* address;
+    std::vector<std::string> sockets;  // asked in this order
+};
+
+void PrintTo(const Address& a, std::ostream* os) { *os << a.name; }
+
+class BusAddress : public ::testing::TestWithParam<Address> {};
+
+TEST_P(BusAddress, GivesTheSocketsTheDBusLibraryWouldTry) {
+    EXPECT_EQ(ui::dbusSockets(GetParam().address), GetParam().sockets);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, BusAddress,
+    ::testing::Values(Address{"Path", "unix:path=/run/user/1000/bus", {"/run/user/1000/bus"}},
+                      Address{"PathWithGuid", "unix:path=/tmp/b,guid=0123abcd", {"/tmp/b"}},
+                      Address{"Abstract", "unix:abstract=/tmp/dbus-X,guid=1", {"@/tmp/dbus-X"}},
+                      Address{"Escaped", "unix:path=/tmp/a%2cb%20c", {"/tmp/a,b c"}},
+                      Address{"SeveralInOrder", "unix:path=/a;unix:abstract=b", {"/a", "@b"}},
+                      // What follows another transport is the library's to try.
+                      Address{"UpToAnotherTransport", "unix:path=/a;tcp:host=x,port=1;unix:path=/b", {"/a"}},
+                      Address{"OtherTransportFirst", "tcp:host=localhost,port=4000", {}},
+                      Address{"Disabled", "disabled:", {}},
+                      Address{"RuntimeResolvedByTheLibrary", "unix:runtime=yes", {}},
+                      Address{"BadEscape", "unix:path=/tmp/a%zz", {}},
+                      Address{"Empty", "", {}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
