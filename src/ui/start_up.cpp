@@ -100,6 +100,11 @@ StartUp::StartUp() {
     // appearing: a live one answers in well under a millisecond, so this
     // much patience only tells a hung one from a machine under load.
     avoidSilentServers(std::chrono::milliseconds(2000));
+    // The raster engine splits large draws and conversions across the
+    // toolkit's thread pool and waits for them, also for a thread that
+    // could not start. Qt 6.8 can be told to draw on the calling thread;
+    // Qt 6.4 has no such switch, and waits for good there.
+    if (!threadsToSpare()) ::setenv("QT_NO_GUI_THREADPOOL", "1", 0);
     joinTheAccessibilityBusAlways();
 
     {
@@ -137,10 +142,14 @@ bool StartUp::threadsToSpare() {
     // D-Bus connections) and waits on the second without end when it cannot
     // start. The limit counts all of the user's processes, which this one
     // cannot see cheaply, so a low limit is taken as leaving no room.
-    constexpr rlim_t kRoomy = 64;
-    struct rlimit limit {};
-    if (::getrlimit(RLIMIT_NPROC, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return true;
-    return ::geteuid() == 0 || limit.rlim_cur >= kRoomy;
+    // The limit is fixed for the program's life, and asked at every paint.
+    static const bool spare = [] {
+        constexpr rlim_t kRoomy = 64;
+        struct rlimit limit {};
+        if (::getrlimit(RLIMIT_NPROC, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return true;
+        return ::geteuid() == 0 || limit.rlim_cur >= kRoomy;
+    }();
+    return spare;
 }
 
 std::string StartUp::noDisplayLine() {
