@@ -54,6 +54,13 @@ struct Start {
     // A toolkit message held back at start, which must then read as the
     // toolkit prints it.
     const char* replayed = nullptr;
+    // stderr led where stderr_as.py leads it in this mode, and the program
+    // played as nobody.
+    const char* stderrAs = nullptr;
+    bool asNobody = false;
+    // Installed under a folder of a long name, so that the report naming
+    // the picture is longer than a terminal takes in one small write.
+    bool longPrefix = false;
 };
 
 void PrintTo(const Start& s, std::ostream* os) { *os << s.name; }
@@ -157,9 +164,23 @@ class HostileStart : public ReliabilityTest, public ::testing::WithParamInterfac
 
 TEST_P(HostileStart, ABadPictureStillGivesTheBoxAndStatus1) {
     const Start& start = GetParam();
+    if (start.longPrefix) {
+        game().setPrefixName(std::string(200, 'p'));
+        game().install();
+    }
     // Every face is bad, so the first click needs one.
     for (int face = 0; face < kTurnBackFile; ++face) writeFile(game().picturePath(face), "not a picture");
     std::vector<std::string> launcher = start.launcher;
+    const std::string watched = game().scratchDir() + "/stderr.watched";
+    if (start.asNobody) {
+        if (::geteuid() != 0) GTEST_SKIP() << "only root can play as nobody";
+        game().playUnprivileged();
+    }
+    if (start.stderrAs != nullptr) {
+        std::vector<std::string> as = {"/usr/bin/python3", PARVONA_RELIABILITY_STDERR_AS, start.stderrAs, watched};
+        as.insert(as.end(), game().launcher().begin(), game().launcher().end());
+        launcher.insert(launcher.begin(), as.begin(), as.end());
+    }
     std::optional<SilentServer> silent;
     Environment env = start.env;
     if (usesSilent(env)) {
@@ -206,6 +227,22 @@ TEST_P(HostileStart, ABadPictureStillGivesTheBoxAndStatus1) {
         }
         EXPECT_TRUE(found) << "no \"" << start.replayed << "\" in:\n" << err;
     }
+    if (start.stderrAs != nullptr && std::string(start.stderrAs) == "shared-pipe") {
+        // The report came whole, and the flags of the pipe's write end,
+        // which the watcher shares with the program, are as they were.
+        EXPECT_NE(readFile(watched).find("parvona: run-time error"), std::string::npos) << readFile(watched);
+        const std::string flags = readFile(watched + ".flags");
+        ASSERT_FALSE(flags.empty()) << "the watcher never saw the report";
+        EXPECT_EQ(std::stoi(flags, nullptr, 8) & O_NONBLOCK, 0) << "O_NONBLOCK set on the parent's pipe: " << flags;
+    }
+    if (start.stderrAs != nullptr && std::string(start.stderrAs) == "terminal") {
+        const std::string text = readFile(watched);
+        const auto at = text.find("parvona: run-time error");
+        ASSERT_NE(at, std::string::npos) << text;
+        EXPECT_NE(text.find('\n', at), std::string::npos) << "the report was cut: " << text.substr(at);
+        EXPECT_NE(text.find(std::string(200, 'p'), at), std::string::npos) << "the report was cut: " << text.substr(at);
+        EXPECT_NE(text.find(".gif", at), std::string::npos) << "the report was cut: " << text.substr(at);
+    }
     if (silent) std::filesystem::remove_all(std::filesystem::path(silent->path()).parent_path());
 }
 
@@ -239,6 +276,21 @@ INSTANTIATE_TEST_SUITE_P(
         // A bus or compositor that takes the connection and never answers:
         // the window still comes within seconds, without that bus (and so
         // without screen-reader support), or on X instead.
+        // stderr shared with the parent: a pipe whose flags are the
+        // parent's too; a socket, full; a terminal the program cannot open
+        // again (it is not the terminal's owner), read or stopped and full.
+        Start{"StderrAPipeSharedWithTheParent", {}, {}, false, false, kShowsWithin, nullptr, "shared-pipe"},
+        Start{"StderrAFullSocket", {}, {}, false, false, kShowsWithin, nullptr, "full-socket"},
+        Start{"StderrATerminalOfAnotherUser", {}, {}, false, false, kShowsWithin, nullptr, "terminal", true, true},
+        Start{"StderrAStoppedFullTerminalOfAnotherUser",
+              {},
+              {},
+              false,
+              false,
+              kShowsWithin,
+              nullptr,
+              "stopped-terminal",
+              true},
         Start{"SilentSessionBus", {}, {{"DBUS_SESSION_BUS_ADDRESS", kSilent}}, false, false, Ms(5000)},
         Start{"SilentAccessibilityBus", {}, {{"AT_SPI_BUS_ADDRESS", kSilent}}, false, false, Ms(5000)},
         // The toolkit tries Wayland first where WAYLAND_DISPLAY is set; its

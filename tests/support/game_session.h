@@ -98,6 +98,7 @@ public:
     // Runs the program through another one (for instance `strace -D ...`),
     // which must leave the program its own process id. Set before start().
     void setLauncher(std::vector<std::string> argvPrefix) { launcher_ = std::move(argvPrefix); }
+    const std::vector<std::string>& launcher() const { return launcher_; }
     // Gives the program the environment variable `name` with `value`, over
     // what the session sets itself; an empty value starts it without the
     // variable. The test's own environment is left as it is. Set before
