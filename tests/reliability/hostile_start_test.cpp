@@ -8,6 +8,8 @@
 // own beside this one.)
 #include <gtest/gtest.h>
 
+#include <QtGlobal>
+
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -49,6 +51,9 @@ struct Start {
     // Installed under a folder of a long name, so that the report naming
     // the picture is longer than a terminal takes in one small write.
     bool longPrefix = false;
+    // Played as nobody with at most this many processes of that user, the
+    // program and its threads included (0: no limit).
+    int processLimit = 0;
 };
 
 void PrintTo(const Start& s, std::ostream* os) { *os << s.name; }
@@ -73,13 +78,25 @@ TEST_P(HostileStart, ABadPictureStillGivesTheBoxAndStatus1) {
     for (int face = 0; face < kTurnBackFile; ++face) writeFile(game().picturePath(face), "not a picture");
     std::vector<std::string> launcher = start.launcher;
     const std::string watched = game().scratchDir() + "/stderr.watched";
-    if (start.asNobody) {
+    if (start.processLimit > 0) {
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+        // Its raster engine hands large draws to a thread pool and waits
+        // for them, also where the pool could start no thread.
+        GTEST_SKIP() << "Qt 6.4 waits for good where it can start no thread";
+#endif
+        launcher.insert(launcher.begin(), {"/usr/bin/prlimit", "--nproc=" + std::to_string(start.processLimit)});
+    }
+    if (start.asNobody || start.processLimit > 0) {
         if (::geteuid() != 0) GTEST_SKIP() << "only root can play as nobody";
         game().playUnprivileged();
+        // The limit counts the processes of the user: prlimit sets it, and
+        // setpriv after it makes the program one of nobody's.
+        launcher.insert(launcher.begin() + (start.processLimit > 0 ? 2 : 0), game().launcher().begin(),
+                        game().launcher().end());
     }
     if (start.stderrAs != nullptr) {
-        std::vector<std::string> as = {"/usr/bin/python3", PARVONA_RELIABILITY_STDERR_AS, start.stderrAs, watched};
-        as.insert(as.end(), game().launcher().begin(), game().launcher().end());
+        const std::vector<std::string> as = {"/usr/bin/python3", PARVONA_RELIABILITY_STDERR_AS, start.stderrAs,
+                                             watched};
         launcher.insert(launcher.begin(), as.begin(), as.end());
     }
     std::optional<SilentServer> silent;
@@ -191,6 +208,11 @@ INSTANTIATE_TEST_SUITE_P(
               nullptr,
               "stopped-terminal",
               true},
+        // No thread can be started beside the program (1), or only one or
+        // two: the game does their work itself, and so does the toolkit.
+        Start{"OneProcessAllowed", {}, {}, false, false, kShowsWithin, nullptr, nullptr, false, false, 1},
+        Start{"TwoProcessesAllowed", {}, {}, false, false, kShowsWithin, nullptr, nullptr, false, false, 2},
+        Start{"ThreeProcessesAllowed", {}, {}, false, false, kShowsWithin, nullptr, nullptr, false, false, 3},
         Start{"SilentSessionBus", {}, {{"DBUS_SESSION_BUS_ADDRESS", kSilent}}, false, false, Ms(5000)},
         Start{"SilentAccessibilityBus", {}, {{"AT_SPI_BUS_ADDRESS", kSilent}}, false, false, Ms(5000)},
         // The toolkit tries Wayland first where WAYLAND_DISPLAY is set; its
