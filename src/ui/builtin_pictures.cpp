@@ -106,13 +106,17 @@ BuiltinPrefetch::BuiltinPrefetch() {
         const QString path =
             resourceBase(kAll[k], decoded->language) + QString::fromLatin1(info(kAll[k]).extension);
         if (k == kBackground) {
-            try {
-                if (!StartUp::threadsToSpare()) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
-                decoded->backgroundReader = std::thread([d = decoded, path] { d->background = QImage(path); });
-            } catch (const std::system_error&) {
-                // No thread to be had (a user's process limit reached): read here.
-                decoded->images[k] = QImage(path);
+            // Read here where no thread is to be had (a user's process limit
+            // reached).
+            bool started = false;
+            if (StartUp::threadsToSpare()) {
+                try {
+                    decoded->backgroundReader = std::thread([d = decoded, path] { d->background = QImage(path); });
+                    started = true;
+                } catch (const std::system_error&) {
+                }
             }
+            if (!started) decoded->images[k] = QImage(path);
         } else {
             decoded->images[k] = decodeGifResource(path);
         }

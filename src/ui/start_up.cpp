@@ -142,7 +142,6 @@ bool StartUp::threadsToSpare() {
     // D-Bus connections) and waits on the second without end when it cannot
     // start. The limit counts all of the user's processes, which this one
     // cannot see cheaply, so a low limit is taken as leaving no room.
-    // The limit is fixed for the program's life, and asked at every paint.
     static const bool spare = [] {
         constexpr rlim_t kRoomy = 64;
         struct rlimit limit {};

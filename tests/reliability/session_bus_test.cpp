@@ -1,6 +1,7 @@
 // The session bus: one that exists is used, found either way it can be;
-// nothing else is taken for it; the screen reader's switch; and where an
-// address says a bus listens.
+// nothing else is taken for it; the accessibility bus joined unless switched
+// off; where an address says a bus listens; and which calls on the
+// accessibility bus are refused before the toolkit sees them.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "bus_guard.h"
 #include "files.h"
 #include "reliability.h"
 #include "session_bus.h"
@@ -257,6 +259,56 @@ INSTANTIATE_TEST_SUITE_P(
                       Address{"RuntimeResolvedByTheLibrary", "unix:runtime=yes", {}},
                       Address{"BadEscape", "unix:path=/tmp/a%zz", {}},
                       Address{"Empty", "", {}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// ---- Calls refused on the accessibility bus ----
+
+struct Call {
+    const char* name;
+    const char* interface;
+    const char* member;
+    const char* signature;
+    const char* expected;  // as the object's introspection gives the method; null: not listed
+    const char* error;     // the D-Bus error answered; null: handed to the toolkit
+};
+
+void PrintTo(const Call& c, std::ostream* os) { *os << c.name; }
+
+class GuardedCall : public ::testing::TestWithParam<Call> {};
+
+TEST_P(GuardedCall, IsHandedOnOnlyWithTheArgumentsItsMethodTakes) {
+    const Call& c = GetParam();
+    const QString expected = QString::fromLatin1(c.expected != nullptr ? c.expected : "");
+    const auto refused = ui::refusal(QString::fromLatin1(c.interface), QString::fromLatin1(c.member),
+                                     QString::fromLatin1(c.signature), c.expected != nullptr ? &expected : nullptr);
+    if (c.error == nullptr) {
+        EXPECT_FALSE(refused.has_value()) << refused->name.toStdString();
+    } else {
+        ASSERT_TRUE(refused.has_value());
+        EXPECT_EQ(refused->name.toStdString(), std::string("org.freedesktop.DBus.Error.") + c.error);
+    }
+}
+
+constexpr const char* kProps = "org.freedesktop.DBus.Properties";
+constexpr const char* kAccessible = "org.a11y.atspi.Accessible";
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, GuardedCall,
+    ::testing::Values(Call{"GetAsItIsMeant", kProps, "Get", "ss", nullptr, nullptr},
+                      Call{"GetWithOneArgument", kProps, "Get", "s", nullptr, "InvalidArgs"},
+                      Call{"GetWithNone", kProps, "Get", "", nullptr, "InvalidArgs"},
+                      Call{"GetAll", kProps, "GetAll", "s", nullptr, "NotSupported"},
+                      Call{"SetAsItIsMeant", kProps, "Set", "ssv", nullptr, nullptr},
+                      Call{"SetWithoutTheValue", kProps, "Set", "ss", nullptr, "InvalidArgs"},
+                      Call{"OtherMethodOfProperties", kProps, "Frob", "ss", nullptr, "UnknownMethod"},
+                      Call{"Introspect", "org.freedesktop.DBus.Introspectable", "Introspect", "", nullptr, nullptr},
+                      Call{"IntrospectWithAnArgument", "org.freedesktop.DBus.Introspectable", "Introspect", "s",
+                           nullptr, "InvalidArgs"},
+                      Call{"ListedMethodAsListed", kAccessible, "GetChildAtIndex", "i", "i", nullptr},
+                      Call{"ListedMethodWithoutItsArgument", kAccessible, "GetChildAtIndex", "", "i", "InvalidArgs"},
+                      Call{"ListedMethodWithAnotherType", kAccessible, "GetChildAtIndex", "s", "i", "InvalidArgs"},
+                      Call{"ListedMethodWithOneMore", kAccessible, "GetRole", "s", "", "InvalidArgs"},
+                      Call{"UnlistedMethod", kAccessible, "GetNothing", "", nullptr, "UnknownMethod"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
