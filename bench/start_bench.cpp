@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <csignal>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,25 +12,40 @@
 #include <string>
 #include <vector>
 
+#include <sys/types.h>
+
 #include "silent_servers.h"
 
 namespace {
 
-// A private session bus for the run; its address printed on its stdout.
+// A private session bus for the run, ended with it; its address and
+// process id printed on its stdout.
 class Daemon {
 public:
     Daemon() {
-        pipe_ = ::popen("exec /usr/bin/dbus-daemon --session --nofork --nopidfile --print-address=1 2>/dev/null", "r");
-        std::array<char, 512> line{};
-        if (pipe_ == nullptr || std::fgets(line.data(), line.size(), pipe_) == nullptr)
+        pipe_ = ::popen("exec /usr/bin/dbus-daemon --session --nofork --nopidfile --print-address=1 --print-pid=1 "
+                        "2>/dev/null",
+                        "r");
+        std::array<char, 512> address{};
+        std::array<char, 32> pid{};
+        if (pipe_ == nullptr || std::fgets(address.data(), address.size(), pipe_) == nullptr ||
+            std::fgets(pid.data(), pid.size(), pipe_) == nullptr)
             throw std::runtime_error("no dbus-daemon");
-        address_ = line.data();
+        address_ = address.data();
         address_.erase(address_.find_last_not_of('\n') + 1);
+        pid_ = static_cast<pid_t>(std::atol(pid.data()));
     }
+    ~Daemon() {
+        if (pid_ > 0) ::kill(pid_, SIGTERM);
+        if (pipe_ != nullptr) ::pclose(pipe_);
+    }
+    Daemon(const Daemon&) = delete;
+    Daemon& operator=(const Daemon&) = delete;
     const std::string& address() const { return address_; }
 
 private:
-    FILE* pipe_ = nullptr;  // the daemon ends with the benchmark's process
+    FILE* pipe_ = nullptr;
+    pid_t pid_ = -1;
     std::string address_;
 };
 
