@@ -66,6 +66,10 @@ std::vector<std::string> withArguments(const std::string& arguments) {
     return {"/bin/sh", "-c", "exec \"$0\" " + arguments};
 }
 
+// The first of the user ids that a case may take as its own: no account
+// of Debian's lies between it and 20000 above it.
+constexpr int kOwnUsers = 40000;
+
 class HostileStart : public ReliabilityTest, public ::testing::WithParamInterface<Start> {};
 
 TEST_P(HostileStart, ABadPictureStillGivesTheBoxAndStatus1) {
@@ -89,10 +93,18 @@ TEST_P(HostileStart, ABadPictureStillGivesTheBoxAndStatus1) {
     if (start.asNobody || start.processLimit > 0) {
         if (::geteuid() != 0) GTEST_SKIP() << "only root can play as nobody";
         game().playUnprivileged();
-        // The limit counts the processes of the user: prlimit sets it, and
-        // setpriv after it makes the program one of nobody's.
-        launcher.insert(launcher.begin() + (start.processLimit > 0 ? 2 : 0), game().launcher().begin(),
-                        game().launcher().end());
+        std::vector<std::string> as = game().launcher();
+        if (start.processLimit > 0) {
+            // The limit counts every process of the user, and nobody's may
+            // be anybody's test: the program runs as a user of its own, one
+            // that no other process has. prlimit sets the limit, and
+            // setpriv after it makes the program that user's.
+            const std::string user = std::to_string(kOwnUsers + ::getpid() % 20000);
+            for (const char* own : {"/home", "/run"})
+                ASSERT_EQ(::chown((game().scratchDir() + own).c_str(), std::stoi(user), std::stoi(user)), 0);
+            as = {"/usr/bin/setpriv", "--reuid=" + user, "--regid=" + user, "--clear-groups", "--"};
+        }
+        launcher.insert(launcher.begin() + (start.processLimit > 0 ? 2 : 0), as.begin(), as.end());
     }
     if (start.stderrAs != nullptr) {
         const std::vector<std::string> as = {"/usr/bin/python3", PARVONA_RELIABILITY_STDERR_AS, start.stderrAs,
@@ -208,10 +220,9 @@ INSTANTIATE_TEST_SUITE_P(
               nullptr,
               "stopped-terminal",
               true},
-        // No thread can be started beside the program (1), or only one or
-        // two: the game does their work itself, and so does the toolkit.
-        Start{"OneProcessAllowed", {}, {}, false, false, kShowsWithin, nullptr, nullptr, false, false, 1},
-        Start{"TwoProcessesAllowed", {}, {}, false, false, kShowsWithin, nullptr, nullptr, false, false, 2},
+        // Room for the toolkit's own two threads (the X events' reader and
+        // the D-Bus connections, without which it cannot run) and none for
+        // the game's: it does their work itself.
         Start{"ThreeProcessesAllowed", {}, {}, false, false, kShowsWithin, nullptr, nullptr, false, false, 3},
         Start{"SilentSessionBus", {}, {{"DBUS_SESSION_BUS_ADDRESS", kSilent}}, false, false, Ms(5000)},
         Start{"SilentAccessibilityBus", {}, {{"AT_SPI_BUS_ADDRESS", kSilent}}, false, false, Ms(5000)},
