@@ -65,6 +65,9 @@ bench:
 		--benchmark_out=$(BENCH)/picture_bench.json --benchmark_out_format=json > $(BENCH)/picture_bench.txt 2>&1
 	$(BENCH)/bin/parvona_bench_translation --benchmark_repetitions=10 --benchmark_report_aggregates_only=true \
 		--benchmark_out=$(BENCH)/translation_bench.json --benchmark_out_format=json > $(BENCH)/translation_bench.txt 2>&1
+	$(BENCH)/bin/parvona_bench_start --benchmark_repetitions=10 --benchmark_report_aggregates_only=true \
+		--benchmark_out=$(BENCH)/start_bench.json --benchmark_out_format=json > $(BENCH)/start_bench.txt 2>&1
+	@grep -E 'median' $(BENCH)/start_bench.txt
 	$(BENCH)/bin/parvona_bench_whole --parvona $(BENCH)/bin/parvona --floor $(BENCH)/bin/parvona_floor \
 		--gbench $(BENCH)/game_bench.json --gbench $(BENCH)/picture_bench.json \
 		--gbench $(BENCH)/translation_bench.json --logs $(BENCH)

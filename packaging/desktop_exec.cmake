@@ -2,7 +2,7 @@
 # freedesktop.org's desktop entry format asks: quoted when the path holds a
 # space or another character reserved there (with `"`, `` ` ``, `$` and `\`
 # escaped inside the quotes), then every `\` doubled as in any string value,
-# and `%` doubled so that it is not read as a field code.
+# a tab written `\t`, and `%` doubled so that it is not read as a field code.
 # Included by packaging/CMakeLists.txt; run alone with
 # `cmake -DPATH=<path> -P desktop_exec.cmake`, it prints the value.
 function(parvona_desktop_exec out path)
@@ -18,6 +18,9 @@ function(parvona_desktop_exec out path)
         set(value "\"${value}\"")
     endif()
     string(REPLACE "\\" "\\\\" value "${value}")
+    # A string value holds no control character: a tab is written as the
+    # format's own escape.
+    string(REPLACE "\t" "\\t" value "${value}")
     string(REPLACE "%" "%%" value "${value}")
     set(${out} "${value}" PARENT_SCOPE)
 endfunction()

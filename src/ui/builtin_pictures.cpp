@@ -8,10 +8,12 @@
 #include <array>
 #include <optional>
 #include <span>
+#include <system_error>
 #include <thread>
 
 #include "decoded_image.h"
 #include "picture_file.h"
+#include "start_up.h"
 #include "translations.h"
 
 namespace parvona::ui {
@@ -104,7 +106,17 @@ BuiltinPrefetch::BuiltinPrefetch() {
         const QString path =
             resourceBase(kAll[k], decoded->language) + QString::fromLatin1(info(kAll[k]).extension);
         if (k == kBackground) {
-            decoded->backgroundReader = std::thread([d = decoded, path] { d->background = QImage(path); });
+            // Read here where no thread is to be had (a user's process limit
+            // reached).
+            bool started = false;
+            if (StartUp::threadsToSpare()) {
+                try {
+                    decoded->backgroundReader = std::thread([d = decoded, path] { d->background = QImage(path); });
+                    started = true;
+                } catch (const std::system_error&) {
+                }
+            }
+            if (!started) decoded->images[k] = QImage(path);
         } else {
             decoded->images[k] = decodeGifResource(path);
         }

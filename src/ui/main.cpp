@@ -5,9 +5,12 @@
 #include <QImage>
 #include <QLabel>
 
+#include <optional>
+#include <system_error>
 #include <thread>
 
 #include "builtin_pictures.h"
+#include "bus_guard.h"
 #include "form1_window.h"
 #include "start_up.h"
 #include "translations.h"
@@ -29,10 +32,17 @@ int main() {
     parvona::ui::StartUp start;
     QApplication app(toolkitArgc, toolkitArgv);
     start.displayOpened();
+    parvona::ui::guardAccessibilityBus();
     // Fontconfig reads its configuration and font list on a worker while the
     // window is built; the font database is thread-safe, and the labels'
     // first paint waits for it. Joined before the application object goes.
-    std::jthread fonts([] { QFontDatabase::families(); });
+    // Where no thread can be had (a user's process limit reached), the
+    // labels' first paint reads it here instead.
+    std::optional<std::jthread> fonts;
+    try {
+        if (parvona::ui::StartUp::threadsToSpare()) fonts.emplace([] { QFontDatabase::families(); });
+    } catch (const std::system_error&) {
+    }
     // The translation first: the pictures with words follow its language.
     parvona::ui::installSessionTranslator();
     const parvona::ui::BuiltinPrefetch pictures;

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QTranslator>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -21,9 +22,11 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "silent_servers.h"
 #include "standard_error.h"
 #include "translations.h"
 
@@ -34,8 +37,14 @@ namespace {
 // A message of the toolkit kept until the display is known to be open.
 struct Held {
     QtMsgType type;
-    std::string category;
+    // Absent where the message had none: the format then leaves out the
+    // category and its ": ", as the toolkit's own output does.
+    std::optional<std::string> category;
     QString text;
+
+    QMessageLogContext context() const {
+        return QMessageLogContext(nullptr, 0, nullptr, category ? category->c_str() : nullptr);
+    }
 };
 
 std::mutex heldLock;
@@ -56,8 +65,7 @@ bool set(const char* name) {
     std::string out;
     if (set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM") || set("QT_DEBUG_PLUGINS")) {
         for (const Held& h : *held) {
-            const QMessageLogContext context(nullptr, 0, nullptr, h.category.c_str());
-            out += qFormatLogMessage(h.type, context, h.text).toLocal8Bit().toStdString();
+            out += qFormatLogMessage(h.type, h.context(), h.text).toLocal8Bit().toStdString();
             out += '\n';
         }
     }
@@ -71,7 +79,9 @@ void holdMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
     const std::lock_guard<std::mutex> lock(heldLock);
     if (!held) return;
     if (type == QtFatalMsg) noDisplay();
-    held->push_back({type, context.category != nullptr ? context.category : "", text});
+    std::optional<std::string> category;
+    if (context.category != nullptr) category.emplace(context.category);
+    held->push_back({type, std::move(category), text});
 }
 
 }  // namespace
@@ -86,6 +96,15 @@ StartUp::StartUp() {
     sigemptyset(&ignore.sa_mask);
     ::sigaction(SIGPIPE, &ignore, nullptr);
     keepFromAutolaunchingASessionBus();
+    // A bus or compositor that has hung would keep the window from ever
+    // appearing: a live one answers in well under a millisecond, so this
+    // much patience only tells a hung one from a machine under load.
+    avoidSilentServers(std::chrono::milliseconds(2000));
+    // The raster engine splits large draws and conversions across the
+    // toolkit's thread pool and waits for them, also for a thread that
+    // could not start. Qt 6.8 can be told to draw on the calling thread;
+    // Qt 6.4 has no such switch, and waits for good there.
+    if (!threadsToSpare()) ::setenv("QT_NO_GUI_THREADPOOL", "1", 0);
     joinTheAccessibilityBusAlways();
 
     {
@@ -115,10 +134,21 @@ void StartUp::displayOpened() {
         messages = std::move(held.value());
         held.reset();
     }
-    for (const Held& h : messages) {
-        const QMessageLogContext context(nullptr, 0, nullptr, h.category.c_str());
-        qt_message_output(h.type, context, h.text);
-    }
+    for (const Held& h : messages) qt_message_output(h.type, h.context(), h.text);
+}
+
+bool StartUp::threadsToSpare() {
+    // The toolkit starts two threads of its own (the X event reader and the
+    // D-Bus connections) and waits on the second without end when it cannot
+    // start. The limit counts all of the user's processes, which this one
+    // cannot see cheaply, so a low limit is taken as leaving no room.
+    static const bool spare = [] {
+        constexpr rlim_t kRoomy = 64;
+        struct rlimit limit {};
+        if (::getrlimit(RLIMIT_NPROC, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return true;
+        return ::geteuid() == 0 || limit.rlim_cur >= kRoomy;
+    }();
+    return spare;
 }
 
 std::string StartUp::noDisplayLine() {
@@ -171,8 +201,17 @@ void StartUp::joinTheAccessibilityBusAlways() {
     // start, and does not follow it: a screen reader started after the game
     // would never hear it. Joined from the start, as GTK programs are, the
     // game is on the bus when the screen reader comes (or when the bus
-    // itself is started later). A value the user set is left as it is.
-    ::setenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1", 0);
+    // itself is started later). The toolkit takes the variable as on
+    // whatever its value, so a user's 0 or empty value, meaning off, is
+    // made its absence: the game then joins only where a screen reader was
+    // running at start. Any other value the user set is left as it is.
+    constexpr const char* kName = "QT_LINUX_ACCESSIBILITY_ALWAYS_ON";
+    const char* value = std::getenv(kName);
+    if (value == nullptr) {
+        ::setenv(kName, "1", 1);
+    } else if (*value == '\0' || std::strcmp(value, "0") == 0) {
+        ::unsetenv(kName);
+    }
 }
 
 }  // namespace parvona::ui

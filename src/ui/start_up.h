@@ -41,8 +41,15 @@ public:
     // With no session bus to use, keeps D-Bus from launching one.
     static void keepFromAutolaunchingASessionBus();
     // Makes the toolkit join the accessibility bus whenever one is there,
-    // not only when a screen reader was running before the game started.
+    // not only when a screen reader was running before the game started;
+    // unless QT_LINUX_ACCESSIBILITY_ALWAYS_ON is set to 0 or empty, which
+    // then means as without it.
     static void joinTheAccessibilityBusAlways();
+
+    // Whether the process may start helper threads of its own beside the
+    // toolkit's: not where the user's process limit is so low that they
+    // would take the places the toolkit's own threads need.
+    static bool threadsToSpare();
 
 private:
     bool holding_ = false;

@@ -28,17 +28,17 @@ TEST(ScreenReader, WholeGameIsWonThroughAtSpiAloneWithThePressAction) {
     fs::create_directories(scratch + "/home");
     ::chmod((scratch + "/run").c_str(), 0700);
     SessionBus bus(scratch, scratch + "/home", scratch + "/run");
-    // The program and the client inherit these.
-    ::setenv("DBUS_SESSION_BUS_ADDRESS", bus.address().c_str(), 1);
-    ::setenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1", 1);
-
     GameSession game(name);
     game.install();
+    game.setEnvironment("DBUS_SESSION_BUS_ADDRESS", bus.address());
+    game.setEnvironment("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
     game.start();
 
     Process client(Process::Options{
         .argv = {"/usr/bin/python3", PARVONA_E2E_ATSPI_CLIENT, std::to_string(game.program().pid())},
-        .env = {{"XDG_RUNTIME_DIR", scratch + "/run"}, {"HOME", scratch + "/home"}},
+        .env = {{"DBUS_SESSION_BUS_ADDRESS", bus.address()},
+                {"XDG_RUNTIME_DIR", scratch + "/run"},
+                {"HOME", scratch + "/home"}},
         .stdoutPath = scratch + "/client.out",
         .stderrPath = scratch + "/client.err"});
     const auto played = client.waitExit(Ms(100000));

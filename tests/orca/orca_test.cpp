@@ -95,9 +95,8 @@ protected:
         game.setLanguage(voice.language);
         const std::string dir = game.scratchDir();
         bus_ = std::make_unique<SessionBus>(dir, dir + "/home", dir + "/run");
-        // The program inherits it.
-        ::setenv("DBUS_SESSION_BUS_ADDRESS", bus_->address().c_str(), 1);
-        ::unsetenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON");
+        game.setEnvironment("DBUS_SESSION_BUS_ADDRESS", bus_->address());
+        game.setEnvironment("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "");
         game.startDisplay(WindowManager::Absent);
         const auto startOrca = [&] {
             reader_ = std::make_unique<ScreenReader>(

@@ -1,14 +1,17 @@
 #!/usr/bin/python3
 """The desktop entry starts the program by its full path, however odd.
 
-Usage: desktop_exec.py CMAKE DESKTOP_EXEC_SCRIPT ENTRY PROGRAM
+Usage: desktop_exec.py CMAKE DESKTOP_EXEC_SCRIPT ENTRY PROGRAM [VALIDATOR]
 
 The entry that the build made must start PROGRAM, the path where the
 configuration installs it, as GLib's launcher (the one GNOME's and most
 menus use) reads its Exec line. Then, for paths with spaces and the
 characters that freedesktop.org's desktop entry format reserves, the Exec
 value that the build would write is put into an entry and launched with an
-empty PATH: the program at that path must be the one that runs.
+empty PATH: the program at that path must be the one that runs. With
+VALIDATOR (desktop-file-validate), each of those entries, and those for
+folders with a "%" in their name, must also pass it: GLib reads some
+escapes more kindly than the format allows.
 """
 import os
 import subprocess
@@ -19,6 +22,7 @@ import time
 from gi.repository import Gio, GLib
 
 cmake, script, entry, program = sys.argv[1:5]
+validator = sys.argv[5] if len(sys.argv) > 5 else None
 failures = []
 
 # Nothing on PATH: the entry must not rely on it.
@@ -58,9 +62,13 @@ odd_folders = [
     "tilde~star*what?hash#",
     "paren(s)",
     "équipe",
+    "ends\\",
 ]
+# Checked by the validator alone (see above); "%z" and a final "%" are no
+# field codes, so an unescaped one is an error to it.
+percent_folders = ["per%zent", "100%"]
 with tempfile.TemporaryDirectory(prefix="parvona-exec-") as root:
-    for folder in odd_folders:
+    for folder in odd_folders + (percent_folders if validator else []):
         bindir = os.path.join(root, folder)
         os.makedirs(bindir)
         path = os.path.join(bindir, "parvona")
@@ -70,9 +78,15 @@ with tempfile.TemporaryDirectory(prefix="parvona-exec-") as root:
         os.chmod(path, 0o755)
         value = subprocess.run([cmake, f"-DPATH={path}", "-P", script], check=True, capture_output=True,
                                text=True).stdout.rstrip("\n")
-        desktop = os.path.join(root, f"case{odd_folders.index(folder)}.desktop")
+        desktop = os.path.join(root, f"case{(odd_folders + percent_folders).index(folder)}.desktop")
         with open(desktop, "w", encoding="utf-8") as f:
             f.write(f"[Desktop Entry]\nType=Application\nName=Parvona\nExec={value}\n")
+        if validator:
+            checked = subprocess.run([validator, desktop], capture_output=True, text=True)
+            if checked.returncode != 0:
+                failures.append(f"{folder!r}: Exec={value} fails {validator}: {checked.stdout}{checked.stderr}")
+        if folder in percent_folders:
+            continue
         try:
             info = Gio.DesktopAppInfo.new_from_filename(desktop)
         except TypeError:

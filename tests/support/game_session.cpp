@@ -262,6 +262,11 @@ void GameSession::startDisplay(WindowManager manager) {
     client_ = std::make_unique<XClient>(server_->displayName());
 }
 
+void GameSession::setEnvironment(const std::string& name, const std::string& value) {
+    std::erase_if(environment_, [&](const auto& setting) { return setting.first == name; });
+    environment_.emplace_back(name, value);
+}
+
 void GameSession::start(WindowManager manager) {
     if (!server_) startDisplay(manager);
 
@@ -279,6 +284,10 @@ void GameSession::start(WindowManager manager) {
     // Under the sanitizers the toolkit's own allocations at exit would turn
     // every clean exit into a leak report and a failing status.
     if (std::getenv("ASAN_OPTIONS") == nullptr) env.emplace_back("ASAN_OPTIONS", "detect_leaks=0");
+    for (const auto& setting : environment_) {
+        std::erase_if(env, [&](const auto& e) { return e.first == setting.first; });
+        env.push_back(setting);
+    }
     std::vector<std::string> argv = launcher_;
     argv.push_back(programPath());
     programStarted_ = Clock::now();

@@ -98,6 +98,13 @@ public:
     // Runs the program through another one (for instance `strace -D ...`),
     // which must leave the program its own process id. Set before start().
     void setLauncher(std::vector<std::string> argvPrefix) { launcher_ = std::move(argvPrefix); }
+    const std::vector<std::string>& launcher() const { return launcher_; }
+    // Gives the program the environment variable `name` with `value`, over
+    // what the session sets itself; an empty value starts it without the
+    // variable. The test's own environment is left as it is. Set before
+    // start().
+    void setEnvironment(const std::string& name, const std::string& value);
+
     // The language the program speaks, as a value of LANGUAGE ("de",
     // "ja:fr"); English unless set, whatever language the test's own session
     // has, so that what the tests read of the program stays the same. Set
@@ -168,6 +175,7 @@ private:
     std::unique_ptr<Process> program_;
     std::vector<std::string> launcher_;
     std::string language_;
+    std::vector<std::pair<std::string, std::string>> environment_;
     std::string movedFrom_;   // the scratch folder in the build, once moved
     bool wayland_ = false;
     WindowId window_ = 0;
