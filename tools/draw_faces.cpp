@@ -232,18 +232,18 @@ struct Face {
 Face faceFor(ui::shipped::Drawing drawing) {
     using ui::shipped::Drawing;
     switch (drawing) {
-    case Drawing::Star: return {star, QColor(255, 206, 0)};      // yellow
-    case Drawing::Heart: return {heart, QColor(222, 20, 44)};    // red
-    case Drawing::Moon: return {moon, QColor(64, 62, 178)};      // indigo
-    case Drawing::Sun: return {sun, QColor(255, 124, 0)};        // orange
-    case Drawing::Drop: return {drop, QColor(28, 158, 240)};     // sky-blue
-    case Drawing::Leaf: return {leaf, QColor(44, 162, 46)};      // green
-    case Drawing::Bolt: return {bolt, QColor(150, 52, 212)};     // purple
-    case Drawing::Key: return {key, QColor(146, 90, 36)};        // brown
-    case Drawing::Crown: return {crown, QColor(238, 76, 168)};   // pink
-    case Drawing::Bell: return {bell, QColor(0, 160, 150)};      // teal
-    case Drawing::Fish: return {fish, QColor(164, 206, 26)};     // lime
-    case Drawing::Anchor: return {anchor, QColor(58, 66, 80)};   // slate
+    case Drawing::Star: return {star, QColor(255, 206, 0)};     // yellow
+    case Drawing::Heart: return {heart, QColor(222, 20, 44)};   // red
+    case Drawing::Moon: return {moon, QColor(64, 62, 178)};     // indigo
+    case Drawing::Sun: return {sun, QColor(255, 124, 0)};       // orange
+    case Drawing::Drop: return {drop, QColor(28, 158, 240)};    // sky-blue
+    case Drawing::Leaf: return {leaf, QColor(44, 162, 46)};     // green
+    case Drawing::Bolt: return {bolt, QColor(150, 52, 212)};    // purple
+    case Drawing::Key: return {key, QColor(146, 90, 36)};       // brown
+    case Drawing::Crown: return {crown, QColor(238, 76, 168)};  // pink
+    case Drawing::Bell: return {bell, QColor(0, 160, 150)};     // teal
+    case Drawing::Fish: return {fish, QColor(164, 206, 26)};    // lime
+    case Drawing::Anchor: return {anchor, QColor(58, 66, 80)};  // slate
     }
     throw std::invalid_argument("no such drawing");
 }

@@ -79,8 +79,8 @@ void writeBuiltins(const QDir& dir, const PictureWords& words, bool worded) {
         const shipped::BuiltinFile& file = shipped::kBuiltins[k];
         if (file.carriesWords != worded) continue;
         for (int scale : {1, 2}) {
-            const QString name = latin1(file.name) + (scale == 1 ? QString() : QStringLiteral("@2x")) +
-                                 latin1(file.extension);
+            const QString name =
+                latin1(file.name) + (scale == 1 ? QString() : QStringLiteral("@2x")) + latin1(file.extension);
             const QImage picture = drawBuiltin(static_cast<shipped::Builtin>(k), scale, words);
             if (file.extension == ".jpg") {
                 writeQt(dir.filePath(name), picture, "JPG", 95);

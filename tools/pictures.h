@@ -19,6 +19,6 @@ QImage drawIcon(int size);         // size x size, with transparency
 
 // The picture folder.
 QImage drawFace(ui::shipped::Drawing drawing, int scale);  // 90 x 90
-QImage drawFaceDown(int scale);                           // 90 x 90
+QImage drawFaceDown(int scale);                            // 90 x 90
 
 }  // namespace parvona::tools

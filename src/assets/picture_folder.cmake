@@ -20,7 +20,7 @@ add_custom_command(
 )
 add_custom_target(parvona_picture_folder ALL DEPENDS ${parvona_folder_outputs})
 
-install(FILES ${parvona_folder_sources} DESTINATION ${PARVONA_DATA_SUBDIR}/drive_c/parvona)
+install(FILES ${parvona_folder_sources} DESTINATION ${PARVONA_DATADIR}/drive_c/parvona)
 foreach(size IN LISTS PARVONA_ICON_SIZES)
     install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/builtin/icons/parvona-${size}.png
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
