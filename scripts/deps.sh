@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a make target needs and the machine lacks.
-# Usage: scripts/deps.sh GROUP...   (groups: build, test, fuzz, bench, package)
+# Usage: scripts/deps.sh GROUP...   (groups: build, test, fuzz, bench, package, format)
 set -euo pipefail
 
 # build: the drawing tool letters the pictures' words from font files, Arabic
@@ -15,6 +15,7 @@ declare -A groups=(
     [fuzz]="cmake make clang libclang-rt-dev gettext"
     [bench]="libbenchmark-dev xvfb xauth xdotool x11-utils openbox libx11-dev libxext-dev libxtst-dev"
     [package]="dpkg-dev file lintian appstream desktop-file-utils mandoc"
+    [format]="clang-format-14 git"
 )
 
 want=()

@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <functional>
+#include <stdexcept>
 
 namespace parvona::tools {
 namespace {
@@ -224,28 +224,28 @@ QPainterPath anchor() {
 }
 
 struct Face {
-    std::function<QPainterPath()> shape;
+    QPainterPath (*shape)();
     QColor colour;
 };
 
-// Face ids 0..11 in the order of the files a.gif .. f.gif, 8.gif .. 13.gif.
 // Colours differ in lightness as well as hue, and every shape is unique.
-const std::array<Face, kFaceCount>& faces() {
-    static const std::array<Face, kFaceCount> list{{
-        {star, QColor(255, 206, 0)},    // yellow star
-        {heart, QColor(222, 20, 44)},   // red heart
-        {moon, QColor(64, 62, 178)},    // indigo moon
-        {sun, QColor(255, 124, 0)},     // orange sun
-        {drop, QColor(28, 158, 240)},   // sky-blue drop
-        {leaf, QColor(44, 162, 46)},    // green leaf
-        {bolt, QColor(150, 52, 212)},   // purple bolt
-        {key, QColor(146, 90, 36)},     // brown key
-        {crown, QColor(238, 76, 168)},  // pink crown
-        {bell, QColor(0, 160, 150)},    // teal bell
-        {fish, QColor(164, 206, 26)},   // lime fish
-        {anchor, QColor(58, 66, 80)},   // slate anchor
-    }};
-    return list;
+Face faceFor(ui::shipped::Drawing drawing) {
+    using ui::shipped::Drawing;
+    switch (drawing) {
+    case Drawing::Star: return {star, QColor(255, 206, 0)};     // yellow
+    case Drawing::Heart: return {heart, QColor(222, 20, 44)};   // red
+    case Drawing::Moon: return {moon, QColor(64, 62, 178)};     // indigo
+    case Drawing::Sun: return {sun, QColor(255, 124, 0)};       // orange
+    case Drawing::Drop: return {drop, QColor(28, 158, 240)};    // sky-blue
+    case Drawing::Leaf: return {leaf, QColor(44, 162, 46)};     // green
+    case Drawing::Bolt: return {bolt, QColor(150, 52, 212)};    // purple
+    case Drawing::Key: return {key, QColor(146, 90, 36)};       // brown
+    case Drawing::Crown: return {crown, QColor(238, 76, 168)};  // pink
+    case Drawing::Bell: return {bell, QColor(0, 160, 150)};     // teal
+    case Drawing::Fish: return {fish, QColor(164, 206, 26)};    // lime
+    case Drawing::Anchor: return {anchor, QColor(58, 66, 80)};  // slate
+    }
+    throw std::invalid_argument("no such drawing");
 }
 
 void paintCard(QPainter& p) {
@@ -293,8 +293,8 @@ void paintSymbol(QPainter& p, const QPainterPath& shape, const QColor& colour) {
 
 }  // namespace
 
-QImage drawFace(int faceId, int scale) {
-    const Face& face = faces().at(std::size_t(faceId));
+QImage drawFace(ui::shipped::Drawing drawing, int scale) {
+    const Face face = faceFor(drawing);
     QImage canvas = makeCanvas(90, 90, scale, Qt::white);
     QPainter p;
     beginLogical(p, canvas, scale);
@@ -309,12 +309,12 @@ QImage drawFace(int faceId, int scale) {
     place.scale(fit, fit);
     place.translate(-bounds.center().x(), -bounds.center().y());
     paintSymbol(p, place.map(shape), face.colour);
-    if (faceId == 5) {  // the leaf's veins
+    if (drawing == ui::shipped::Drawing::Leaf) {
         p.setPen(QPen(darker(face.colour, 0.5), 1.6, Qt::SolidLine, Qt::RoundCap));
         p.setBrush(Qt::NoBrush);
         p.drawPath(place.map(leafVeins()));
     }
-    if (faceId == 10) {  // the fish's eye
+    if (drawing == ui::shipped::Drawing::Fish) {
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(255, 255, 255));
         p.drawEllipse(place.map(QPointF(26, 45)), 3.2, 3.2);

@@ -21,11 +21,13 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
 
 using namespace parvona::tools;
+namespace shipped = parvona::ui::shipped;
 
 void writeBytes(const QString& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(path.toStdString(), std::ios::binary | std::ios::trunc);
@@ -57,37 +59,54 @@ void writeQt(const QString& path, const QImage& picture, const char* format, int
     writeBytes(path, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
 }
 
-// The pictures that carry words: the background and the two panels.
-void writeWorded(const QDir& dir, const PictureWords& words) {
-    for (int scale : {1, 2}) {
-        const QString suffix = scale == 1 ? QString() : QStringLiteral("@2x");
-        writeQt(dir.filePath("background" + suffix + ".jpg"), drawBackground(scale, words.time), "JPG", 95);
-        writeGif(dir.filePath("win" + suffix + ".gif"), drawWinPanel(scale, words.win), true);
-        writeGif(dir.filePath("lose" + suffix + ".gif"), drawLosePanel(scale, words.lose), true);
+QString latin1(std::string_view text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
+
+QImage drawBuiltin(shipped::Builtin which, int scale, const PictureWords& words) {
+    using shipped::Builtin;
+    switch (which) {
+    case Builtin::Background: return drawBackground(scale, words.time);
+    case Builtin::TileBack: return drawTileBack(scale);
+    case Builtin::Win: return drawWinPanel(scale, words.win);
+    case Builtin::Lose: return drawLosePanel(scale, words.lose);
+    case Builtin::Ok: return drawOkButton(scale);
+    }
+    throw std::invalid_argument("no such built-in picture");
+}
+
+// The built-in pictures that carry words (`worded`), or the others, at 1x and 2x.
+void writeBuiltins(const QDir& dir, const PictureWords& words, bool worded) {
+    for (std::size_t k = 0; k < shipped::kBuiltins.size(); ++k) {
+        const shipped::BuiltinFile& file = shipped::kBuiltins[k];
+        if (file.carriesWords != worded) continue;
+        for (int scale : {1, 2}) {
+            const QString name =
+                latin1(file.name) + (scale == 1 ? QString() : QStringLiteral("@2x")) + latin1(file.extension);
+            const QImage picture = drawBuiltin(static_cast<shipped::Builtin>(k), scale, words);
+            if (file.extension == ".jpg") {
+                writeQt(dir.filePath(name), picture, "JPG", 95);
+            } else {
+                writeGif(dir.filePath(name), picture, true);
+            }
+        }
     }
 }
 
 void writeAll(const QDir& builtin, const QDir& folder, const QDir& translations) {
-    writeWorded(builtin, englishWords());
-    for (int scale : {1, 2}) {
-        const QString suffix = scale == 1 ? QString() : QStringLiteral("@2x");
-        writeGif(builtin.filePath("tileback" + suffix + ".gif"), drawTileBack(scale), true);
-        writeGif(builtin.filePath("ok" + suffix + ".gif"), drawOkButton(scale), true);
-    }
+    writeBuiltins(builtin, englishWords(), true);
+    writeBuiltins(builtin, englishWords(), false);
     for (const auto& [language, words] : translatedWords(translations)) {
         if (!builtin.mkpath(language)) throw std::runtime_error("cannot create " + language.toStdString());
-        writeWorded(QDir(builtin.filePath(language)), words);
+        writeBuiltins(QDir(builtin.filePath(language)), words, true);
     }
-    writeBytes(builtin.filePath("parvona.ico"), encodeIcon(32, pixels(drawIcon(32), QImage::Format_ARGB32)));
-    builtin.mkpath(QStringLiteral("icons"));
-    for (int size : {32, 64, 128})
+    const int ico = shipped::kIcoSize;
+    writeBytes(builtin.filePath("parvona.ico"), encodeIcon(ico, pixels(drawIcon(ico), QImage::Format_ARGB32)));
+    if (!builtin.mkpath(QStringLiteral("icons"))) throw std::runtime_error("cannot create the icons folder");
+    for (const int size : shipped::kIconSizes)
         writeQt(builtin.filePath(QStringLiteral("icons/parvona-%1.png").arg(size)), drawIcon(size), "PNG", -1);
 
-    static const std::array<const char*, kFaceCount> names{"a",  "b",  "c",  "d",  "e",  "f",
-                                                           "8",  "9",  "10", "11", "12", "13"};
-    for (int id = 0; id < kFaceCount; ++id)
-        writeGif(folder.filePath(QString::fromLatin1(names[std::size_t(id)]) + ".gif"), drawFace(id, 1), false);
-    writeGif(folder.filePath(QStringLiteral("back_m.gif")), drawFaceDown(1), true);
+    for (const shipped::Face& face : shipped::kFaces)
+        writeGif(folder.filePath(latin1(face.file)), drawFace(face.drawing, 1), false);
+    writeGif(folder.filePath(latin1(shipped::kFaceDownFile)), drawFaceDown(1), true);
 }
 
 }  // namespace

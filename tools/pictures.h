@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QString>
 
+#include "shipped_pictures.h"
+
 namespace parvona::tools {
 
 // Built into the program. The background and the panels carry a word each
@@ -20,8 +22,7 @@ QImage drawOkButton(int scale);    // 132 x 30
 QImage drawIcon(int size);         // size x size, with transparency
 
 // The picture folder.
-inline constexpr int kFaceCount = 12;
-QImage drawFace(int faceId, int scale);  // 90 x 90, faceId 0..11
-QImage drawFaceDown(int scale);          // 90 x 90
+QImage drawFace(ui::shipped::Drawing drawing, int scale);  // 90 x 90
+QImage drawFaceDown(int scale);                            // 90 x 90
 
 }  // namespace parvona::tools

@@ -66,9 +66,10 @@ public:
     unsigned long findWindow(pid_t pid, int minWidth, int minHeight);
     // Reads `r` of `window` (window coordinates); false if the window is gone.
     bool grab(unsigned long window, const Rect& r, Pixels& out);
-    // A left click at (x, y) of `window`: pointer moved first, then press and
-    // release sent together. Returns the time at which they were flushed.
+    // Moves the pointer to (x, y) of `window`, ahead of a click there.
     void movePointer(unsigned long window, int x, int y);
+    // A left click where the pointer is: press and release sent together.
+    // Returns the time at which they were flushed.
     double click();
 
 private:

@@ -16,8 +16,8 @@ namespace parvona::assets {
 
 namespace {
 
-[[noreturn]] void invalidPicture() { throw RuntimeError(ErrorNumber::InvalidPicture, "Invalid picture"); }
-[[noreturn]] void outOfMemory() { throw RuntimeError(ErrorNumber::OutOfMemory, "Out of memory"); }
+[[noreturn]] void invalidPicture() { raiseError(ErrorNumber::InvalidPicture); }
+[[noreturn]] void outOfMemory() { raiseError(ErrorNumber::OutOfMemory); }
 [[noreturn]] void tooLarge() { throw RuntimeError(ErrorNumber::OutOfMemory, kTooLargeToDecodeText); }
 
 constexpr std::uint8_t kExtensionIntroducer = 0x21;

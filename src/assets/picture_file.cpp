@@ -9,37 +9,21 @@
 #include <cerrno>
 #include <filesystem>
 
-#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#else
-#include <fstream>
-#endif
 
 namespace parvona::assets {
 
 namespace {
 
-const char* errorText(ErrorNumber n) {
-    switch (n) {
-    case ErrorNumber::FileNotFound: return "File not found";
-    case ErrorNumber::PathFileAccessError: return "Path/File access error";
-    case ErrorNumber::OutOfMemory: return "Out of memory";
-    case ErrorNumber::InvalidPicture: return "Invalid picture";
-    default: return "Invalid procedure call";
-    }
-}
-
 [[noreturn]] void fail(ErrorNumber n, std::string_view gamePath, const std::string& host) {
-    throw RuntimeError(n, errorText(n), std::string(gamePath), host);
+    raiseError(n, std::string(gamePath), host);
 }
 
 [[noreturn]] void tooLarge(std::string_view gamePath, const std::string& host) {
     throw RuntimeError(ErrorNumber::OutOfMemory, kTooLargeFileText, std::string(gamePath), host);
 }
-
-#ifndef _WIN32
 
 ErrorNumber errorForErrno(int err) {
     switch (err) {
@@ -102,23 +86,6 @@ std::vector<std::uint8_t> readWhole(std::string_view gamePath, const std::string
     return bytes;
 }
 
-#else
-
-std::vector<std::uint8_t> readWhole(std::string_view gamePath, const std::string& host) {
-    std::ifstream in(host, std::ios::binary);
-    if (!in) fail(ErrorNumber::FileNotFound, gamePath, host);
-    std::vector<std::uint8_t> bytes;
-    std::vector<char> buf(65536);
-    while (in.read(buf.data(), static_cast<std::streamsize>(buf.size())) || in.gcount() > 0) {
-        bytes.insert(bytes.end(), buf.begin(), buf.begin() + in.gcount());
-        if (bytes.size() > kMaxFileBytes) tooLarge(gamePath, host);
-    }
-    if (bytes.empty()) fail(ErrorNumber::InvalidPicture, gamePath, host);
-    return bytes;
-}
-
-#endif
-
 }  // namespace
 
 std::optional<std::string> programFolder() {
@@ -155,13 +122,7 @@ std::string driveCRootFor(const std::string& binDir) {
 }
 
 std::string hostPath(std::string_view gamePath, const std::string& driveCRoot) {
-#ifdef _WIN32
-    (void)driveCRoot;
-    return std::string(gamePath);
-#else
-    if (driveCRoot.empty())
-        throw RuntimeError(ErrorNumber::FileNotFound, errorText(ErrorNumber::FileNotFound), std::string(gamePath),
-                           kNoProgramFolder);
+    if (driveCRoot.empty()) fail(ErrorNumber::FileNotFound, gamePath, kNoProgramFolder);
     // Only paths on c: have a place here, and none may climb out of it.
     const bool onDriveC = gamePath.size() > 3 && (gamePath[0] == 'c' || gamePath[0] == 'C') &&
                           gamePath[1] == ':' && gamePath[2] == '\\';
@@ -173,7 +134,6 @@ std::string hostPath(std::string_view gamePath, const std::string& driveCRoot) {
     host += '/';
     for (const char c : rest) host += c == '\\' ? '/' : c;
     return host;
-#endif
 }
 
 Image loadPictureFile(std::string_view gamePath, const std::string& host) {

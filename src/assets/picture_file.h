@@ -1,6 +1,8 @@
 // The picture folder: where the game's "c:\parvona\..." paths lie on this
 // system, and reading one of its GIF files into pixels. Plain C++, so that it
-// can be tested and fuzzed without a window.
+// can be tested and fuzzed without a window. The reader is POSIX: it opens,
+// checks and reads a file with open, fstat and read, which is what keeps a
+// FIFO or a device from blocking it.
 #pragma once
 
 #include <cstddef>
@@ -43,10 +45,10 @@ std::string driveCRootFor(const std::string& binDir);
 // folder, and with it the picture folder, could not be found.
 inline constexpr const char* kNoProgramFolder = "the program's own folder could not be found";
 
-// The host file for a path as the game names it. On Windows the path is used
-// as it stands; elsewhere "c:\" is `driveCRoot`, backslashes become slashes
-// and names are matched exactly. An empty `driveCRoot` means the picture
-// folder could not be found, and every path raises FileNotFound saying so.
+// The host file for a path as the game names it: "c:\" is `driveCRoot`,
+// backslashes become slashes and names are matched exactly. An empty
+// `driveCRoot` means the picture folder could not be found, and every path
+// raises FileNotFound saying so.
 std::string hostPath(std::string_view gamePath, const std::string& driveCRoot);
 
 // Decodes a complete GIF picture (its first frame with pixels over the

@@ -1,9 +1,7 @@
 # The picture folder, copied beside the program in the build tree and
 # installed with it, and the program's icon, installed for the desktop.
-set(PARVONA_ICON_SIZES 32 64 128)
-set(PARVONA_FOLDER_PICTURES
-    a.gif b.gif c.gif d.gif e.gif f.gif 8.gif 9.gif 10.gif 11.gif 12.gif 13.gif back_m.gif
-)
+include(${PROJECT_SOURCE_DIR}/src/ui/shipped_pictures.cmake)
+set(PARVONA_FOLDER_PICTURES ${PARVONA_FACE_FILES} ${PARVONA_FACE_DOWN_FILE})
 
 set(parvona_folder_sources "")
 set(parvona_folder_outputs "")
@@ -22,7 +20,7 @@ add_custom_command(
 )
 add_custom_target(parvona_picture_folder ALL DEPENDS ${parvona_folder_outputs})
 
-install(FILES ${parvona_folder_sources} DESTINATION ${PARVONA_DATA_SUBDIR}/drive_c/parvona)
+install(FILES ${parvona_folder_sources} DESTINATION ${PARVONA_DATADIR}/drive_c/parvona)
 foreach(size IN LISTS PARVONA_ICON_SIZES)
     install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/builtin/icons/parvona-${size}.png
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps

@@ -5,14 +5,33 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace parvona {
 
-void raiseOverflow() { throw RuntimeError(ErrorNumber::Overflow, "Overflow"); }
-
-void raiseSubscriptOutOfRange() {
-    throw RuntimeError(ErrorNumber::SubscriptOutOfRange, "Subscript out of range");
+const char* errorText(ErrorNumber number) {
+    switch (number) {
+    case ErrorNumber::InvalidProcedureCall: return "Invalid procedure call";
+    case ErrorNumber::Overflow: return "Overflow";
+    case ErrorNumber::OutOfMemory: return "Out of memory";
+    case ErrorNumber::SubscriptOutOfRange: return "Subscript out of range";
+    case ErrorNumber::OutOfStackSpace: return "Out of stack space";
+    case ErrorNumber::FileNotFound: return "File not found";
+    case ErrorNumber::PathFileAccessError: return "Path/File access error";
+    case ErrorNumber::InvalidPicture: return "Invalid picture";
+    }
+    // Only a number cast from outside the list gets here; its report still
+    // carries the number.
+    return "Application-defined or object-defined error";
 }
+
+void raiseError(ErrorNumber number, std::string file, std::string hostPath) {
+    throw RuntimeError(number, errorText(number), std::move(file), std::move(hostPath));
+}
+
+void raiseOverflow() { raiseError(ErrorNumber::Overflow); }
+
+void raiseSubscriptOutOfRange() { raiseError(ErrorNumber::SubscriptOutOfRange); }
 
 Int16 roundDown(float x) {
     if (!std::isfinite(x)) raiseOverflow();

@@ -23,9 +23,15 @@ enum class ErrorNumber : int {
     InvalidPicture = 481,
 };
 
+// The text that an error of this number reports wherever it is raised, so
+// that a report reads the same whichever layer found the fault.
+const char* errorText(ErrorNumber number);
+
 // A run-time error. The game catches none; the window's dispatcher reports it
 // and ends the program. For a picture, `file` is the path as the game names it
 // ("c:\parvona\a.gif") and `hostPath` the file that was actually read.
+// `text` is the number's own text (raiseError) unless the error says more,
+// as the picture limits do.
 class RuntimeError : public std::runtime_error {
 public:
     RuntimeError(ErrorNumber number, const std::string& text, std::string file = {},
@@ -45,6 +51,7 @@ private:
 
 // Raising is kept out of line: every checked step inlines its test, and the
 // deal's deep nesting should not carry the error's strings in every frame.
+[[noreturn]] void raiseError(ErrorNumber number, std::string file = {}, std::string hostPath = {});
 [[noreturn]] void raiseOverflow();
 [[noreturn]] void raiseSubscriptOutOfRange();
 

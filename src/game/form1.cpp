@@ -17,14 +17,9 @@ const std::array<CardRow, Form1::kTiles> Form1::kCards{{
 
 namespace {
 
-[[noreturn]] void raiseOutOfStackSpace() {
-    throw RuntimeError(ErrorNumber::OutOfStackSpace, "Out of stack space");
-}
-
 PictureRef load(Runtime& rt, std::string_view file) {
     PictureRef picture = rt.loadPicture(std::string(file));
-    if (!picture)
-        throw RuntimeError(ErrorNumber::InvalidPicture, "Invalid picture", std::string(file));
+    if (!picture) raiseError(ErrorNumber::InvalidPicture, std::string(file));
     return picture;
 }
 
@@ -33,7 +28,7 @@ PictureRef load(Runtime& rt, std::string_view file) {
 // Counts one level of the deal's nesting; past the bound the deal stops with
 // "Out of stack space" before the real stack runs out.
 void Form1::enterDeal() {
-    if (nesting_ >= kMaxNesting) raiseOutOfStackSpace();
+    if (nesting_ >= kMaxNesting) raiseError(ErrorNumber::OutOfStackSpace);
     ++nesting_;
     if (nesting_ > maxNesting_) maxNesting_ = nesting_;
 }

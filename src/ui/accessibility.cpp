@@ -19,34 +19,16 @@
 #include "controls.h"
 #include "dispatcher.h"
 #include "qt_runtime.h"
+#include "shipped_pictures.h"
 
 namespace parvona::ui {
 
 namespace {
 
-// What the default picture folder shows in each face picture, by its file
-// name, so a replaced picture keeps its shipped name; translated as spoken.
-struct FaceName {
-    const char* file;
-    const char* name;
-};
-constexpr std::array<FaceName, 12> kFaceNames{{{"a.gif", QT_TRANSLATE_NOOP("Face", "star")},
-                                              {"b.gif", QT_TRANSLATE_NOOP("Face", "heart")},
-                                              {"c.gif", QT_TRANSLATE_NOOP("Face", "moon")},
-                                              {"d.gif", QT_TRANSLATE_NOOP("Face", "sun")},
-                                              {"e.gif", QT_TRANSLATE_NOOP("Face", "drop")},
-                                              {"f.gif", QT_TRANSLATE_NOOP("Face", "leaf")},
-                                              {"8.gif", QT_TRANSLATE_NOOP("Face", "bolt")},
-                                              {"9.gif", QT_TRANSLATE_NOOP("Face", "key")},
-                                              {"10.gif", QT_TRANSLATE_NOOP("Face", "crown")},
-                                              {"11.gif", QT_TRANSLATE_NOOP("Face", "bell")},
-                                              {"12.gif", QT_TRANSLATE_NOOP("Face", "fish")},
-                                              {"13.gif", QT_TRANSLATE_NOOP("Face", "anchor")}}};
-
 QString faceOf(const TileShown& shown) {
     const std::string_view path = shown.picture;
     const std::string_view file = path.substr(path.find_last_of('\\') + 1);
-    for (const FaceName& face : kFaceNames)
+    for (const shipped::Face& face : shipped::kFaces)
         if (file == face.file) return QCoreApplication::translate("Face", face.name);
     //: A face-up tile whose picture is none of the shipped ones.
     return QCoreApplication::translate("Face", "face up");

@@ -1,6 +1,6 @@
 // The board's shape, in one place for the window, the keys and the screen
 // reader: 6 columns by 4 rows of tiles, numbered row by row from the top
-// left, each 90 pixels square and 14 pixels from its neighbours.
+// left, each a square tile with a gap between neighbours.
 #pragma once
 
 #include <QPoint>
@@ -18,7 +18,17 @@ constexpr int rowOf(int index) { return index / kColumns; }
 constexpr int columnOf(int index) { return index % kColumns; }
 constexpr int indexAt(int row, int column) { return row * kColumns + column; }
 
+// A tile's side and the gap between neighbours, in pixels; a face picture of
+// this size fills its tile.
+inline constexpr int kTileSize = 90;
+inline constexpr int kGap = 14;
+inline constexpr int kPitch = kTileSize + kGap;
+// The first tile's top-left corner in the window's client area.
+inline constexpr QPoint kFirstTile{64, 96};
+
 // The top-left corner of a tile in the window's client area.
-constexpr QPoint tileOrigin(int index) { return {64 + 104 * columnOf(index), 96 + 104 * rowOf(index)}; }
+constexpr QPoint tileOrigin(int index) {
+    return kFirstTile + QPoint(kPitch * columnOf(index), kPitch * rowOf(index));
+}
 
 }  // namespace parvona::ui::board

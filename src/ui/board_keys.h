@@ -17,10 +17,11 @@ namespace parvona::ui {
 class BoardKeys final : public QObject {
     Q_OBJECT
 public:
-    // The mark lies this far clear of the tile, this wide, within the
-    // 14 pixels between neighbours.
+    // The mark lies this far clear of the tile, this wide, within the tile's
+    // own half of the gap, so that it never touches a neighbour's mark.
     static constexpr int kMarkClearance = 2;
     static constexpr int kMarkWidth = 3;
+    static_assert(kMarkClearance + kMarkWidth <= board::kGap / 2, "the mark fits its half of the gap");
     static constexpr QColor kMarkColour{255, 255, 0};
 
     // Puts the focus on the first tile; the mark stays hidden until a key

@@ -20,41 +20,21 @@ namespace parvona::ui {
 
 namespace {
 
-struct BuiltinInfo {
-    const char* resource;  // ":/name" without its extension
-    const char* extension;
-};
+QString latin1(std::string_view text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
 
-BuiltinInfo info(Builtin which) {
-    switch (which) {
-    case Builtin::Background: return {":/background", ".jpg"};
-    case Builtin::TileBack: return {":/tileback", ".gif"};
-    case Builtin::Win: return {":/win", ".gif"};
-    case Builtin::Lose: return {":/lose", ".gif"};
-    case Builtin::Ok: return {":/ok", ".gif"};
-    }
-    return {"", ""};
-}
-
-// The background and the panels carry words, and are built in once more for
-// each language they are drawn in, as :/<language>/background.jpg and so on.
-bool carriesWords(Builtin which) {
-    return which == Builtin::Background || which == Builtin::Win || which == Builtin::Lose;
-}
+QString extensionOf(Builtin which) { return latin1(shipped::builtinFile(which).extension); }
 
 // The resource without its extension in `language`: the language's own
 // where it has one, else the English.
 QString resourceBase(Builtin which, const QString& language) {
-    const BuiltinInfo i = info(which);
-    const QString english = QString::fromLatin1(i.resource);
-    if (!carriesWords(which) || language == QLatin1String("en")) return english;
+    const shipped::BuiltinFile& file = shipped::builtinFile(which);
+    const QString english = QStringLiteral(":/") + latin1(file.name);
+    if (!file.carriesWords || language == QLatin1String("en")) return english;
     const QString own = QStringLiteral(":/") + language + english.mid(1);
-    return QResource(own + QString::fromLatin1(i.extension)).isValid() ? own : english;
+    return QResource(own + extensionOf(which)).isValid() ? own : english;
 }
 
-constexpr std::array kAll{Builtin::Background, Builtin::TileBack, Builtin::Win, Builtin::Lose, Builtin::Ok};
-constexpr std::array kIconFiles{":/parvona.ico", ":/icons/parvona-32.png", ":/icons/parvona-64.png",
-                                ":/icons/parvona-128.png"};
+constexpr std::size_t kBuiltinCount = shipped::kBuiltins.size();
 
 // The GIFs go through the game's own decoder: Qt's would first have to find
 // and load its image plugins.
@@ -80,8 +60,8 @@ QImage decodeGifResource(const QString& path) {
 // runs before QApplication.
 struct Decoded {
     QString language;  // pictureLanguage() at the prefetch
-    std::array<QImage, kAll.size()> images;
-    std::array<std::optional<QPixmap>, kAll.size()> pixmaps;
+    std::array<QImage, kBuiltinCount> images;
+    std::array<std::optional<QPixmap>, kBuiltinCount> pixmaps;
     std::optional<QIcon> icon;
     QImage background;       // written by the worker until it is joined
     std::thread backgroundReader;
@@ -102,9 +82,9 @@ BuiltinPrefetch::BuiltinPrefetch() {
     if (decoded != nullptr) return;
     decoded = new Decoded;  // lives to the end of the program
     decoded->language = pictureLanguage();
-    for (std::size_t k = 0; k < kAll.size(); ++k) {
-        const QString path =
-            resourceBase(kAll[k], decoded->language) + QString::fromLatin1(info(kAll[k]).extension);
+    for (std::size_t k = 0; k < kBuiltinCount; ++k) {
+        const auto which = static_cast<Builtin>(k);
+        const QString path = resourceBase(which, decoded->language) + extensionOf(which);
         if (k == kBackground) {
             // Read here where no thread is to be had (a user's process limit
             // reached).
@@ -130,7 +110,7 @@ BuiltinPrefetch::~BuiltinPrefetch() {
 QPixmap builtinPicture(Builtin which) {
     const QString language = pictureLanguage();
     const QString base = resourceBase(which, language);
-    const QString ext = QString::fromLatin1(info(which).extension);
+    const QString ext = extensionOf(which);
     const bool highDensity = qGuiApp && qGuiApp->devicePixelRatio() > 1.0;
     if (Decoded* p = decoded; p != nullptr && !highDensity && p->language == language) {
         const auto k = static_cast<std::size_t>(which);
@@ -160,7 +140,8 @@ bool prefetched(Builtin which) {
 QIcon builtinIcon() {
     if (decoded != nullptr && decoded->icon) return *decoded->icon;
     QIcon icon;
-    for (const char* file : kIconFiles) icon.addFile(QString::fromLatin1(file));
+    icon.addFile(QStringLiteral(":/parvona.ico"));
+    for (const int size : shipped::kIconSizes) icon.addFile(QStringLiteral(":/icons/parvona-%1.png").arg(size));
     if (decoded != nullptr) decoded->icon = icon;
     return icon;
 }

@@ -5,9 +5,11 @@
 #include <QIcon>
 #include <QPixmap>
 
+#include "shipped_pictures.h"
+
 namespace parvona::ui {
 
-enum class Builtin { Background, TileBack, Win, Lose, Ok };
+using shipped::Builtin;
 
 // The picture at its design size in device-independent pixels; on a screen
 // with more than one device pixel per pixel the @2x resource is used. The

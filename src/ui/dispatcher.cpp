@@ -42,8 +42,8 @@ std::string Dispatcher::describe(const std::exception& error) {
         return text;
     }
     if (dynamic_cast<const std::bad_alloc*>(&error))
-        return "run-time error " + std::to_string(static_cast<int>(ErrorNumber::OutOfMemory)) +
-               ": Out of memory";
+        return "run-time error " + std::to_string(static_cast<int>(ErrorNumber::OutOfMemory)) + ": " +
+               errorText(ErrorNumber::OutOfMemory);
     return std::string("run-time error: ") + error.what();
 }
 

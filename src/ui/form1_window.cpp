@@ -120,7 +120,7 @@ void Form1Window::build() {
     const int beforeClock = board::indexAt(2, 0);
     for (int i = 0; i < beforeClock; ++i) addTile(i);
 
-    auto* label1 = new QLabel(QStringLiteral("80"), this);
+    auto* label1 = new QLabel(QString::number(game::Form1::kStartSeconds), this);
     label1->setObjectName(QStringLiteral("Label1"));
     label1->setGeometry(kLabel1Place);
     QFont clock(QStringLiteral("Arial"));

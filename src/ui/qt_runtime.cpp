@@ -36,15 +36,14 @@ QWidget* RuntimeControls::control(Control which) const {
 
 int QtRuntime::tileIndex(Int16 index) const {
     const int i = index.value();
-    if (i < 0 || i >= static_cast<int>(controls_.tiles.size()))
-        throw RuntimeError(ErrorNumber::SubscriptOutOfRange, "Subscript out of range");
+    if (i < 0 || i >= static_cast<int>(controls_.tiles.size())) raiseSubscriptOutOfRange();
     return i;
 }
 
 void QtRuntime::setTilePicture(Int16 index, PictureRef picture) {
     const int i = tileIndex(index);
     const auto* loaded = dynamic_cast<const QtPicture*>(picture.get());
-    if (!loaded) throw RuntimeError(ErrorNumber::InvalidPicture, "Invalid picture");
+    if (!loaded) raiseError(ErrorNumber::InvalidPicture);
     controls_.tiles.at(static_cast<std::size_t>(i))->setPicture(loaded->pixmap());
     TileShown& shown = shown_.at(static_cast<std::size_t>(i));
     shown.picture = loaded->path();
@@ -73,7 +72,7 @@ void QtRuntime::setCaption(const std::string& text) {
 
 void QtRuntime::setVisible(Control control, bool visible) {
     QWidget* w = controls_.control(control);
-    if (!w) throw RuntimeError(ErrorNumber::InvalidProcedureCall, "Invalid procedure call");
+    if (!w) raiseError(ErrorNumber::InvalidProcedureCall);
     w->setVisible(visible);
     // A picture box lies above the lightweight tiles it overlaps.
     if (visible && (control == Control::Picture2 || control == Control::Picture3)) w->raise();
@@ -84,9 +83,9 @@ PictureRef QtRuntime::loadPicture(const std::string& path) {
         assets::loadPictureFile(path, assets::hostPath(path, driveCRoot_));
     if (image.width <= 0 || image.height <= 0 ||
         image.argb.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height))
-        throw RuntimeError(ErrorNumber::InvalidPicture, "Invalid picture", path);
+        raiseError(ErrorNumber::InvalidPicture, path);
     const QImage q = toQImage(image);
-    if (q.isNull()) throw RuntimeError(ErrorNumber::OutOfMemory, "Out of memory", path);
+    if (q.isNull()) raiseError(ErrorNumber::OutOfMemory, path);
     return std::make_unique<QtPicture>(QPixmap::fromImage(q), path);
 }
 

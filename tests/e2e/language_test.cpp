@@ -47,7 +47,7 @@ TEST_P(StartedIn, ClockPlateShowsTheBackgroundOfTheLanguageSpoken) {
         EXPECT_NE(expected, plateOf("de/")) << "the table's own check: German and English plates differ";
     }
     game().setLanguage(c.language);
-    game().start(false);
+    game().start(WindowManager::Absent);
     const Point at = game().onScreen({kTimePlate.x, kTimePlate.y});
     const Image shown = game().x().region({at.x, at.y, kTimePlate.width, kTimePlate.height});
     EXPECT_EQ(shown, expected) << "LANGUAGE=" << c.language;

@@ -72,6 +72,40 @@ TEST(FixedArray, BoundsAreZeroToThirtyFourAndOutsideRaisesSubscriptOutOfRange) {
     }
 }
 
+TEST(RuntimeError, EachNumberRaisesItsStandardTextWithTheFileItNames) {
+    const struct {
+        ErrorNumber number;
+        const char* text;
+    } cases[] = {
+        {ErrorNumber::InvalidProcedureCall, "Invalid procedure call"},
+        {ErrorNumber::Overflow, "Overflow"},
+        {ErrorNumber::OutOfMemory, "Out of memory"},
+        {ErrorNumber::SubscriptOutOfRange, "Subscript out of range"},
+        {ErrorNumber::OutOfStackSpace, "Out of stack space"},
+        {ErrorNumber::FileNotFound, "File not found"},
+        {ErrorNumber::PathFileAccessError, "Path/File access error"},
+        {ErrorNumber::InvalidPicture, "Invalid picture"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            raiseError(c.number, "c:\\parvona\\a.gif", "/data/a.gif");
+            ADD_FAILURE() << "nothing raised";
+        } catch (const RuntimeError& e) {
+            EXPECT_EQ(e.number(), c.number);
+            EXPECT_STREQ(e.what(), c.text);
+            EXPECT_EQ(e.file(), "c:\\parvona\\a.gif");
+            EXPECT_EQ(e.hostPath(), "/data/a.gif");
+        }
+    }
+    try {
+        raiseSubscriptOutOfRange();
+    } catch (const RuntimeError& e) {
+        EXPECT_STREQ(e.what(), "Subscript out of range");
+        EXPECT_TRUE(e.file().empty());
+    }
+}
+
 TEST(RoundDown, GivesTheLargestWholeNumberNotAbove) {
     const float belowOne = std::nextafter(1.0F, 0.0F);
     EXPECT_EQ(roundDown(belowOne * 24.0F).value(), 23);

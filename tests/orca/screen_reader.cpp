@@ -73,9 +73,9 @@ ScreenReader::ScreenReader(const Options& options)
     // speech-dispatcher cannot open its output and Orca blocks in its speech
     // calls. ALSA's null device takes the sound and drops it.
     writeHomeFile(home + "/.config/speech-dispatcher/speechd.conf",
-              "AudioOutputMethod \"alsa\"\n"
-              "DefaultModule espeak-ng\n"
-              "Include \"/etc/speech-dispatcher/clients/*.conf\"\n");
+                  "AudioOutputMethod \"alsa\"\n"
+                  "DefaultModule espeak-ng\n"
+                  "Include \"/etc/speech-dispatcher/clients/*.conf\"\n");
     writeHomeFile(home + "/.asoundrc", "pcm.!default { type null }\n");
 
     std::vector<std::pair<std::string, std::string>> env = {

@@ -1,6 +1,6 @@
-// One run of the installed game on a display of its own: a scratch prefix
-// with the program and a picture folder of solid colours, the window found on
-// screen, and the board read back from its pixels.
+// One run of the installed game (installed_game.h) on a display of its own:
+// the program started, its window found on screen, the board read back from
+// its pixels, and clicks, keys and message boxes.
 #pragma once
 
 #include <array>
@@ -11,15 +11,11 @@
 #include <utility>
 #include <vector>
 
+#include "installed_game.h"
 #include "xsession.h"
 
 namespace parvona::test {
 
-// The picture files by the names the game gives them: faces 0 to 11, then the
-// face-down picture of the turn-back.
-inline constexpr std::array<const char*, 13> kPictureFiles = {"a", "b", "c", "d",  "e",  "f",     "8",
-                                                              "9", "10", "11", "12", "13", "back_m"};
-inline constexpr int kTurnBackFile = 12;
 inline constexpr int kTiles = 24;
 
 // What a tile shows, as far as the pixels tell.
@@ -65,36 +61,14 @@ private:
     std::array<bool, kTiles> matched_{};
 };
 
-class GameSession {
+// The program's run on the installed tree: how it is started, its display,
+// and what a player sees and does there.
+class GameSession : public InstalledGame {
 public:
-    // `name` names the scratch directory; it is emptied now and removed at the end.
+    // `name` names the scratch directory, as for InstalledGame.
     explicit GameSession(const std::string& name);
     ~GameSession();
-    GameSession(const GameSession&) = delete;
-    GameSession& operator=(const GameSession&) = delete;
 
-    // The session's own folder: the prefix, HOME (home/), the runtime
-    // directory (run/) and the logs.
-    const std::string& scratchDir() const { return scratch_; }
-    // The build whose program is installed: this one, or the one named by
-    // the environment variable PARVONA_E2E_BUILD_DIR.
-    static std::string buildDir();
-    // Installs the built program into the scratch prefix with `cmake --install`
-    // and fills its picture folder with the test pictures. With the environment
-    // variable PARVONA_E2E_PREFIX set, the tree installed there (an unpacked
-    // package, say) is played instead, and only its pictures are replaced.
-    void install();
-    // The scratch prefix's own name, for a test of unusual install folders
-    // (its bytes are used as they stand). Set before install().
-    void setPrefixName(const std::string& name) { prefix_ = scratch_ + "/" + name; }
-    // The program and the picture folder where the build installs them, in
-    // the layout of its configuration (CMAKE_INSTALL_BINDIR, PARVONA_DATADIR).
-    std::string programPath() const;
-    std::string pictureFolder() const;
-    std::string picturePath(int file) const;
-    static Rgb pictureColour(int file);
-    void removePicture(int file);
-    void removePictureFolder();
     // Runs the program through another one (for instance `strace -D ...`),
     // which must leave the program its own process id. Set before start().
     void setLauncher(std::vector<std::string> argvPrefix) { launcher_ = std::move(argvPrefix); }
@@ -113,23 +87,13 @@ public:
     // The environment variables that give the program that language, for a
     // test that starts the program itself.
     std::vector<std::pair<std::string, std::string>> languageEnvironment() const;
-    // For a test run by root, who reads every file: plays as the user nobody
-    // (setpriv), from a copy of the whole scratch folder (and of the installed
-    // tree, when that lies elsewhere) in a new folder under /tmp that nobody
-    // can reach whatever the build folder's parents allow, with a home and a
-    // runtime folder of nobody's own. Does nothing for any
-    // other user. Call after install(), before start() and before changing
-    // the pictures.
-    void playUnprivileged();
 
-    // Starts the display and the program, finds the window and waits until the
-    // board is drawn. Throws std::runtime_error when any of it fails.
-    void start(bool windowManager = true);
-    // The same on a desktop of the given window manager, or of none. On weston
-    // the game is a native Wayland client: it has no X window (window() is
-    // 0), its board is found on weston's output, and the pointer rests off
-    // the board between clicks.
-    void start(WindowManager manager);
+    // Starts the display, on the desktop of `manager` or of none, and the
+    // program, finds the window and waits until the board is drawn. Throws
+    // std::runtime_error when any of it fails. On weston the game is a native
+    // Wayland client: it has no X window (window() is 0), its board is found
+    // on weston's output, and the pointer rests off the board between clicks.
+    void start(WindowManager manager = WindowManager::Openbox);
     // The display alone, for a test that starts something else on it before
     // the program; start() then starts the program on it.
     void startDisplay(WindowManager manager);
@@ -168,15 +132,12 @@ private:
     void findWindow(const std::function<void(const std::string&)>& fail);
     void findOnWeston(const std::function<void(const std::string&)>& fail);
 
-    std::string scratch_;
-    std::string prefix_;
     std::unique_ptr<XServer> server_;
     std::unique_ptr<XClient> client_;
     std::unique_ptr<Process> program_;
     std::vector<std::string> launcher_;
     std::string language_;
     std::vector<std::pair<std::string, std::string>> environment_;
-    std::string movedFrom_;   // the scratch folder in the build, once moved
     bool wayland_ = false;
     WindowId window_ = 0;
     Clock::time_point programStarted_;
