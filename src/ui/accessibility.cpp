@@ -119,9 +119,12 @@ int pairsFound(const QtRuntime& runtime) {
 
 // News for the screen reader, wherever the focus is: an object of the
 // notification role, shown anew for each piece. Its words are those of a
-// label inside it, the one place from which Orca takes a notification's
+// label inside it, the one place from which Orca 43 takes a notification's
 // braille; the notification itself stays unnamed, or Orca would drop the
-// label as a repetition of its name. Neither paints nor takes a click.
+// label as a repetition of its name. Orca 48 reads a notification's own
+// name, text or description instead, and finds no such label of Qt 6.8:
+// the description carries the same words, and each Orca says them once.
+// Neither paints nor takes a click.
 class Notice final {
 public:
     explicit Notice(QWidget* over) : box_(new QWidget(over)), words_(new QWidget(box_)) {
@@ -136,6 +139,7 @@ public:
     void say(const QString& text) {
         box_->hide();
         words_->setAccessibleName(text);
+        box_->setAccessibleDescription(text);
         box_->show();
     }
     void hush() { box_->hide(); }
@@ -369,14 +373,10 @@ void notifyNameChanged(QObject* object) {
     QAccessible::updateAccessibility(&event);
 }
 
-// For Qt 6.4 (Debian 12): it tells the accessibility bus of a new name with
-// the object's path as the event's data, where AT-SPI carries the name
-// itself, and Orca 43 then says nothing. The same event again, with the
-// name, is what it speaks. Qt 6.8 (Debian 13) sends the name itself, and
-// Orca 48 drops this second event as no change; each name is heard once on
-// both. Only where Qt's own connection to that bus is up: a session without
+// An AT-SPI event of `object` sent as Qt would send it, with `data` as its
+// data. Only where Qt's own connection to that bus is up: a session without
 // one stays quiet.
-void sendNameToBus(QObject* object, const QString& name) {
+void sendToBus(QObject* object, const QString& member, const QString& detail, const QVariant& data) {
     if (!QAccessible::isActive()) return;
     QDBusConnection bus(QStringLiteral("a11y"));
     if (!bus.isConnected()) return;
@@ -384,20 +384,40 @@ void sendNameToBus(QObject* object, const QString& name) {
     if (!iface) return;
     QDBusMessage signal = QDBusMessage::createSignal(
         QStringLiteral("/org/a11y/atspi/accessible/%1").arg(QAccessible::uniqueId(iface)),
-        QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("PropertyChange"));
+        QStringLiteral("org.a11y.atspi.Event.Object"), member);
     QDBusArgument application;
     application.beginStructure();
     application << bus.baseService() << QDBusObjectPath(QStringLiteral("/org/a11y/atspi/accessible/root"));
     application.endStructure();
-    signal << QStringLiteral("accessible-name") << 0 << 0 << QVariant::fromValue(QDBusVariant(name))
-           << QVariant::fromValue(application);
+    signal << detail << 0 << 0 << QVariant::fromValue(QDBusVariant(data)) << QVariant::fromValue(application);
     bus.send(signal);
+}
+
+// For Qt 6.4 (Debian 12): it tells the accessibility bus of a new name with
+// the object's path as the event's data, where AT-SPI carries the name
+// itself, and Orca 43 then says nothing. The same event again, with the
+// name, is what it speaks. Qt 6.8 (Debian 13) sends the name itself, and
+// Orca 48 drops this second event as no change; each name is heard once on
+// both.
+void sendNameToBus(QObject* object, const QString& name) {
+    sendToBus(object, QStringLiteral("PropertyChange"), QStringLiteral("accessible-name"), name);
+}
+
+// For Orca 43 (Debian 12): it shows the focused object's new name only as a
+// passing braille message and then brings its old line back, until the
+// focus moves. A text-selection change of the object is what makes it draw
+// the object's line anew, from its current name; on an object without text
+// it says nothing. Orca 48 (Debian 13) draws the line anew at the name
+// change itself, and the orca tests read the braille line on both.
+void redrawBraille(QObject* object) {
+    sendToBus(object, QStringLiteral("TextSelectionChanged"), QString(), 0);
 }
 
 }  // namespace
 
 void SpokenWindow::tilesChanged() {
     std::vector<int> turnedBack;
+    bool focusRenamed = false;
     for (int i = 0; i < board::kTiles; ++i) {
         Tile* tile = controls_.tiles.at(std::size_t(i));
         bool& wasPressable = pressable_.at(std::size_t(i));
@@ -415,7 +435,9 @@ void SpokenWindow::tilesChanged() {
         before = std::move(now);
         notifyNameChanged(tile);
         sendNameToBus(tile, before);
+        focusRenamed = focusRenamed || tile == window_.focusWidget();
     }
+    if (focusRenamed) redrawBraille(window_.focusWidget());
     if (turnedBack.size() == 2) announceTurnBack(turnedBack);
 }
 
@@ -474,7 +496,7 @@ QString SpokenWindow::statusText() const {
 }
 
 QString SpokenWindow::openingText() const {
-    //: Heard once when the game starts or a screen reader joins it; the keys keep their English names.
+    //: Heard once when the game starts or a screen reader joins it. S is the status key in every language.
     return QCoreApplication::translate(
         "Window",
         "24 tiles lie face down, 12 pairs of pictures. Find every pair within 80 seconds: the arrow keys "
