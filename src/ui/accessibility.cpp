@@ -265,6 +265,8 @@ private:
     Notice openingNotice_;
     QTimer* opening_ = nullptr;
     Activation activation_;
+    bool listening_ = false;
+    bool busLate_ = false;
 };
 
 namespace {
@@ -455,6 +457,8 @@ void SpokenWindow::announceTurnBack(const std::vector<int>& turnedBack) {
 }
 
 void SpokenWindow::clockChanged() {
+    listenForScreenReaders();
+
     // The clock: only at the seconds that matter; its notice is gone at
     // any other, so that nobody reads an old one.
     const std::string clock = runtime_.caption();
@@ -505,12 +509,20 @@ QString SpokenWindow::openingText() const {
 
 // A screen reader that starts while the game runs registers its listeners
 // with the accessibility bus's registry; the opening follows the last of
-// them. Only where Qt's own connection to that bus is up.
+// them. The bus itself may come only with the screen reader, after the
+// window: asked again at each second of the clock until Qt's own
+// connection to it is up, and the opening then follows it too.
 void SpokenWindow::listenForScreenReaders() {
+    if (listening_ || !activation_.seen) return;
     QDBusConnection bus(QStringLiteral("a11y"));
-    if (!bus.isConnected()) return;
-    bus.connect(QString(), QStringLiteral("/org/a11y/atspi/registry"), QStringLiteral("org.a11y.atspi.Registry"),
-                QStringLiteral("EventListenerRegistered"), opening_, SLOT(start()));
+    if (!bus.isConnected()) {
+        busLate_ = true;
+        return;
+    }
+    listening_ = bus.connect(QString(), QStringLiteral("/org/a11y/atspi/registry"),
+                             QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("EventListenerRegistered"),
+                             opening_, SLOT(start()));
+    if (listening_ && busLate_) opening_->start();
 }
 
 Accessibility::Accessibility(QWidget& window, const RuntimeControls& controls, const QtRuntime& runtime)

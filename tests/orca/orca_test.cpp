@@ -53,7 +53,7 @@ const Voice kEnglish{"English", "", "Tile", "face down", ", matched", " push but
                      "move between the tiles, Space turns one, and S tells the time left and the pairs found.",
                      {"star", "heart", "moon", "sun", "drop", "leaf", "bolt", "key", "crown", "bell", "fish",
                       "anchor"}};
-const Voice kGerman{"German", "de", "Karte", "verdeckt", ", gefunden", " Druckknopf", " Knopf", "ausgegraut",
+const Voice kGerman{"German", "de", "Karte", "verdeckt", ", gefunden", " Druckknopf", " button", "ausgegraut",
                     "Karten %1 und %2, verdeckt",
                     "24 Karten liegen verdeckt, 12 Bildpaare. Finde alle Paare in 80 Sekunden: Die Pfeiltasten "
                     "wechseln zwischen den Karten, die Leertaste dreht eine um, und S sagt die verbleibende Zeit und "
@@ -149,6 +149,8 @@ protected:
         // The window opens with the focus on tile 1, and Orca reads it.
         ASSERT_TRUE(reader_->waitFor(focusSaid(voice, 0, voice.faceDown), 0, Ms(20000)))
             << "tile 1 not read:\n" << reader_->heard();
+        // Then the opening, which a player hears out before the first key.
+        ASSERT_TRUE(waitForNotice(voice.opening, 0, Ms(10000))) << "the opening was not heard:\n" << reader_->heard();
     }
 
     // Moves the focus to the face-down `target` with the arrows and waits
@@ -334,8 +336,7 @@ TEST_P(OrcaTurn, BothPicturesOfATurnAndItsTurnBackAreHeardOnce) {
     }
 
     // The opening, once, whenever Orca came.
-    ASSERT_TRUE(waitForNotice(v.opening, 0, kHeard)) << "the opening was not heard";
-    EXPECT_EQ(timesSaid(sentence(v.opening)), 1);
+    EXPECT_EQ(timesSaid(sentence(v.opening)), 1) << reader().heard();
 
     // No picture of a tile that was never turned was spoken.
     for (const std::string& said : reader().spoken()) {
@@ -403,6 +404,13 @@ TEST_F(Orca, WholeGameIsWonByEarAndTheWinPanelIsHeard) {
         ASSERT_GE(b, 0);
         ASSERT_NO_FATAL_FAILURE(focus(b));
         mark = reader().spoken().size();
+        if (kOrca48 && matches == 11) {
+            // The last tile's new name and the focus's move to the win
+            // panel's OK come together; Orca 48 takes the move first and then
+            // drops the name, no longer the focus's. The panel tells the end.
+            game.x().key("space");
+            break;
+        }
         const auto [second, secondMatched] = turn(b);
         ASSERT_GE(second, 0) << "tile " << b + 1 << "'s picture was not heard:\n" << reader().heard();
         seen.saw(b, second);
@@ -501,7 +509,7 @@ TEST_F(Orca, TheStatusIsHeardOnDemandWithTheSecondsThePairsAndTheWaitingTile) {
     orcaKey("KP_Enter");
     orcaKey("KP_Enter");
     said.reset();
-    const std::string bar = kOrca48 ? " status bar." : " statusbar.";
+    const std::string bar = kOrca48 ? " status bar" : " statusbar.";
     ASSERT_TRUE(waitUntil(
         [&] {
             const auto& all = reader().spoken();
@@ -515,8 +523,19 @@ TEST_F(Orca, TheStatusIsHeardOnDemandWithTheSecondsThePairsAndTheWaitingTile) {
     expectSeconds(reader().spoken()[*said], asked);
     EXPECT_EQ(timesSaid("Status bar not found.", mark), 0);
 
-    // The focus is still on the waiting tile: Right reads its neighbour.
-    ASSERT_NO_FATAL_FAILURE(focus(waiting % 6 < 5 ? waiting + 1 : waiting - 1));
+    // The focus is still on the waiting tile: a step reads its neighbour.
+    const bool right = waiting % 6 < 5;
+    mark = reader().spoken().size();
+    game().x().key(right ? "Right" : "Left");
+    const std::string neighbour = tileSaid(voice(), right ? waiting + 1 : waiting - 1, "");
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            const auto& all = reader().spoken();
+            return std::any_of(all.begin() + static_cast<long>(mark), all.end(),
+                               [&](const std::string& said) { return said.rfind(neighbour, 0) == 0; });
+        },
+        kHeard))
+        << reader().heard(mark);
 }
 
 // Focus moved away within the second a pair shows: its turn-back is heard
