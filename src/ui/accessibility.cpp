@@ -119,11 +119,9 @@ int pairsFound(const QtRuntime& runtime) {
 
 // News for the screen reader, wherever the focus is: an object of the
 // notification role, shown anew for each piece. Its words are those of a
-// label inside it, the one place from which Orca 43 takes a notification's
-// braille; the notification itself stays unnamed, or Orca would drop the
-// label as a repetition of its name. Orca 48 reads a notification's own
-// name, text or description instead, and finds no such label of Qt 6.8:
-// the description carries the same words, and each Orca says them once.
+// label inside it, the one place from which Orca takes a notification's
+// braille; the notification itself stays unnamed and undescribed, or Orca
+// would drop the label as a repetition of its name, or say the words twice.
 // Neither paints nor takes a click.
 class Notice final {
 public:
@@ -139,13 +137,13 @@ public:
     void say(const QString& text) {
         box_->hide();
         words_->setAccessibleName(text);
-        box_->setAccessibleDescription(text);
         box_->show();
     }
     void hush() { box_->hide(); }
     bool isBox(const QObject* object) const { return object == box_; }
     bool isWords(const QObject* object) const { return object == words_; }
     bool owns(const QWidget* widget) const { return widget == box_ || widget == words_; }
+    std::array<QWidget*, 2> widgets() const { return {box_, words_}; }
 
 private:
     QWidget* box_;
@@ -213,6 +211,13 @@ public:
                openingNotice_.isWords(object);
     }
     bool isStatusBar(const QObject* object) const { return object == statusBar_; }
+    // The widgets this window adds for the screen reader alone.
+    std::vector<QWidget*> ownWidgets() const {
+        std::vector<QWidget*> widgets{statusBar_};
+        for (const Notice* notice : {&clockNotice_, &statusNotice_, &turnBackNotice_, &openingNotice_})
+            for (QWidget* w : notice->widgets()) widgets.push_back(w);
+        return widgets;
+    }
     QString tileName(const Tile& tile) const { return spokenTile(runtime_, tile.index()); }
     bool pressable(const Tile& tile) const { return tile.answersClicks() && !pairShowing(runtime_); }
     QString statusText() const;
@@ -545,9 +550,13 @@ Accessibility::Accessibility(QWidget& window, const RuntimeControls& controls, c
     // interface below still reads the current text.
     controls.label1->setAccessibleName(QStringLiteral("clock"));
 
-    // The window and the clock are told apart only once built, and building
-    // them may already have had a plain widget's interface made for each.
-    for (QWidget* w : {&window, static_cast<QWidget*>(controls.label1)}) {
+    // The window, the clock and the widgets added for the screen reader are
+    // told apart only once built, and building them may already have had a
+    // plain widget's interface made for each, which Qt keeps.
+    std::vector<QWidget*> built = spoken_->ownWidgets();
+    built.push_back(&window);
+    built.push_back(controls.label1);
+    for (QWidget* w : built) {
         if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(w))
             QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
     }

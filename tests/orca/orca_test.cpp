@@ -65,7 +65,9 @@ constexpr Ms kHeard{5000};
 
 // Orca 43 ends a sentence it speaks with a full stop; Orca 48 speaks a
 // notification's words as they stand.
-std::string sentence(const std::string& words) { return kOrca48 ? words : words + "."; }
+std::string sentence(const std::string& words) {
+    return kOrca48 || words.back() == '.' ? words : words + ".";
+}
 
 std::string tileSaid(const Voice& voice, int tile, const std::string& what) {
     return std::string(voice.tile) + " " + std::to_string(tile + 1) + ", " + what;
