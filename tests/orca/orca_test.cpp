@@ -39,21 +39,24 @@ struct Voice {
     const char* pushButton;  // what Orca 43 adds to a focused tile's name
     const char* button;      // what Orca 48 adds
     const char* grayed;      // what Orca 48 adds for a tile that cannot be pressed
+    const char* notification;  // Orca 43's notification role; Orca 48 says "notification" in each
     const char* turnedBack;  // a pair's turn-back, "Tiles %1 and %2, face down"
     const char* opening;
     // The names of picture files 0 to 11 (kPictureFiles).
     std::array<const char*, 12> faces;
 
     const char* role() const { return kOrca48 ? button : pushButton; }
+    const char* notice() const { return kOrca48 ? "notification" : notification; }
 };
 
 const Voice kEnglish{"English", "", "Tile", "face down", ", matched", " push button", " button", "grayed",
+                     "notification",
                      "Tiles %1 and %2, face down",
                      "24 tiles lie face down, 12 pairs of pictures. Find every pair within 80 seconds: the arrow keys "
                      "move between the tiles, Space turns one, and S tells the time left and the pairs found.",
                      {"star", "heart", "moon", "sun", "drop", "leaf", "bolt", "key", "crown", "bell", "fish",
                       "anchor"}};
-const Voice kGerman{"German", "de", "Karte", "verdeckt", ", gefunden", " Druckknopf", " button", "ausgegraut",
+const Voice kGerman{"German", "de", "Karte", "verdeckt", ", gefunden", " Druckknopf", " button", "ausgegraut", "Benachrichtigung",
                     "Karten %1 und %2, verdeckt",
                     "24 Karten liegen verdeckt, 12 Bildpaare. Finde alle Paare in 80 Sekunden: Die Pfeiltasten "
                     "wechseln zwischen den Karten, die Leertaste dreht eine um, und S sagt die verbleibende Zeit und "
@@ -177,7 +180,7 @@ protected:
             [&] {
                 const auto& all = reader_->spoken();
                 for (std::size_t i = std::max<std::size_t>(from, 1); i < all.size(); ++i)
-                    if (all[i] == sentence(words) && all[i - 1] == sentence("notification")) {
+                    if (all[i] == sentence(words) && all[i - 1] == sentence(voice().notice())) {
                         found = i;
                         return true;
                     }
@@ -497,7 +500,7 @@ TEST_F(Orca, TheStatusIsHeardOnDemandWithTheSecondsThePairsAndTheWaitingTile) {
         [&] {
             const auto& all = reader().spoken();
             for (std::size_t i = mark + 1; i < all.size(); ++i)
-                if (all[i - 1] == sentence("notification") && std::regex_search(all[i], status)) said = i;
+                if (all[i - 1] == sentence(voice().notice()) && std::regex_search(all[i], status)) said = i;
             return said.has_value();
         },
         kHeard))
