@@ -484,13 +484,15 @@ TEST_F(SpokenWindowTest, TheStatusTellsTheSecondsThePairsAndTheWaitingTileAndHow
     }
     ASSERT_NE(bar, nullptr);
     EXPECT_FALSE(accessible(bar)->state().invisible);
-    // The key moves no focus.
+    // The key moves no focus and draws nothing.
     auto asked = [&] {
         heard.clear();
         QWidget* focus = window->focusWidget();
+        const QImage before = frame();
         QTest::keyClick(focus, Qt::Key_S);
         QCoreApplication::processEvents();
         EXPECT_EQ(window->focusWidget(), focus);
+        EXPECT_TRUE(differingPixels(before, frame()).empty());
         const QStringList said = notified();
         EXPECT_EQ(said.size(), 1) << said.join(" | ").toStdString();
         EXPECT_EQ(said.value(0), nameOf(bar));
