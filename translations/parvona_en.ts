@@ -11,4 +11,15 @@
         </translation>
     </message>
 </context>
+<context>
+    <name>Status</name>
+    <message numerus="yes">
+        <source>%n of 12 pairs found</source>
+        <extracomment>How many pairs the player has found so far, out of the 12 of a game.</extracomment>
+        <translation>
+            <numerusform>%n of 12 pairs found</numerusform>
+            <numerusform>%n of 12 pairs found</numerusform>
+        </translation>
+    </message>
+</context>
 </TS>

@@ -142,6 +142,33 @@
     </message>
 </context>
 <context>
+    <name>Status</name>
+    <message numerus="yes">
+        <source>%n of 12 pairs found</source>
+        <extracomment>How many pairs the player has found so far, out of the 12 of a game.</extracomment>
+        <translation>
+            <numerusform>найдено %n из 12 пар</numerusform>
+            <numerusform>найдено %n из 12 пар</numerusform>
+            <numerusform>найдено %n из 12 пар</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>You won the game, %1, %2</source>
+        <extracomment>The status once the game is won: %1 is how many pairs were found, %2 the seconds left.</extracomment>
+        <translation>Игра выиграна, %1, %2</translation>
+    </message>
+    <message>
+        <source>Time is up, you lost the game, %1</source>
+        <extracomment>The status once the time is up: %1 is how many pairs were found.</extracomment>
+        <translation>Время вышло, игра проиграна, %1</translation>
+    </message>
+    <message>
+        <source>tile %1, %2, waits for its pair</source>
+        <extracomment>The first tile of a turn, face up: %1 is its number, %2 the name of its picture.</extracomment>
+        <translation>карточка %1, %2, ждёт свою пару</translation>
+    </message>
+</context>
+<context>
     <name>Tile</name>
     <message>
         <source>Tile %1, face down</source>
@@ -162,6 +189,19 @@
         <source>row %1, column %2</source>
         <extracomment>A tile&apos;s place: rows 1 to 4 from the top, columns 1 to 6 from the left.</extracomment>
         <translation>ряд %1, столбец %2</translation>
+    </message>
+    <message>
+        <source>Tiles %1 and %2, face down</source>
+        <extracomment>A pair that did not match has just turned face down; %1 and %2 are the tiles&apos; numbers.</extracomment>
+        <translation>Карточки %1 и %2, закрыты</translation>
+    </message>
+</context>
+<context>
+    <name>Window</name>
+    <message>
+        <source>24 tiles lie face down, 12 pairs of pictures. Find every pair within 80 seconds: the arrow keys move between the tiles, Space turns one, and S tells the time left and the pairs found.</source>
+        <extracomment>Heard once when the game starts or a screen reader joins it. S is the status key in every language.</extracomment>
+        <translation>24 карточки лежат закрытыми, 12 пар картинок. Найди все пары за 80 секунд: стрелки переходят между карточками, пробел переворачивает карточку, а S говорит, сколько осталось времени и сколько пар найдено.</translation>
     </message>
 </context>
 </TS>

@@ -10,7 +10,10 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
+#include <QKeySequence>
 #include <QLabel>
+#include <QShortcut>
+#include <QTimer>
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -73,7 +76,66 @@ QString spokenClock(const QString& caption) {
     return QCoreApplication::translate("Clock", "%n seconds left", nullptr, seconds);
 }
 
+// The shown tiles of a pair that does not match answer clicks again, but
+// the rules refuse every click until the pair has turned back: while one
+// is shown, no tile can be pressed.
+bool pairShowing(const QtRuntime& runtime) {
+    for (int i = 0; i < board::kTiles; ++i) {
+        const TileShown& shown = runtime.tileShown(i);
+        if (shown.enabled && !shown.faceDown) return true;
+    }
+    return false;
+}
+
+// The first tile of a turn: face up, and waiting for a second.
+int waitingTile(const QtRuntime& runtime) {
+    for (int i = 0; i < board::kTiles; ++i) {
+        const TileShown& shown = runtime.tileShown(i);
+        if (!shown.enabled && !shown.faceDown && !matched(runtime, i)) return i;
+    }
+    return -1;
+}
+
+int pairsFound(const QtRuntime& runtime) {
+    int tiles = 0;
+    for (int i = 0; i < board::kTiles; ++i) tiles += matched(runtime, i);
+    return tiles / 2;
+}
+
 }  // namespace
+
+// News for the screen reader, wherever the focus is: an object of the
+// notification role, shown anew for each piece. Its words are those of a
+// label inside it, the one place from which Orca takes a notification's
+// braille; the notification itself stays unnamed and undescribed, or Orca
+// would drop the label as a repetition of its name, or say the words twice.
+// Neither paints nor takes a click.
+class Notice final {
+public:
+    explicit Notice(QWidget* over) : box_(new QWidget(over)), words_(new QWidget(box_)) {
+        for (QWidget* w : {box_, words_}) {
+            w->setGeometry(over->rect());
+            w->setAttribute(Qt::WA_TransparentForMouseEvents);
+            w->setFocusPolicy(Qt::NoFocus);
+        }
+        box_->hide();
+    }
+
+    void say(const QString& text) {
+        box_->hide();
+        words_->setAccessibleName(text);
+        box_->show();
+    }
+    void hush() { box_->hide(); }
+    bool isBox(const QObject* object) const { return object == box_; }
+    bool isWords(const QObject* object) const { return object == words_; }
+    bool owns(const QWidget* widget) const { return widget == box_ || widget == words_; }
+    std::array<QWidget*, 2> widgets() const { return {box_, words_}; }
+
+private:
+    QWidget* box_;
+    QWidget* words_;
+};
 
 // One window as the screen reader hears it: what it reads, and what was last
 // said of each control. Handlers change several things one after another;
@@ -82,19 +144,35 @@ QString spokenClock(const QString& caption) {
 class SpokenWindow final {
 public:
     SpokenWindow(QWidget& window, const RuntimeControls& controls, const QtRuntime& runtime)
-        : window_(window), controls_(controls), runtime_(runtime) {
+        : window_(window), controls_(controls), runtime_(runtime), clockNotice_(controls.label1),
+          statusNotice_(controls.label1), turnBackNotice_(controls.label1), openingNotice_(controls.label1) {
         for (int i = 0; i < board::kTiles; ++i) {
             tiles_.at(std::size_t(i)) = spokenTile(runtime_, i);
-            enabled_.at(std::size_t(i)) = runtime_.tileShown(i).enabled;
+            pressable_.at(std::size_t(i)) = runtime_.tileShown(i).enabled;
         }
         clock_ = runtime_.caption();
-        // Over the clock, the same size, painting nothing and taking no
-        // click: it exists only to be shown to the screen reader.
-        notice_ = new QWidget(controls_.label1);
-        notice_->setGeometry(controls_.label1->rect());
-        notice_->setAttribute(Qt::WA_TransparentForMouseEvents);
-        notice_->setFocusPolicy(Qt::NoFocus);
-        notice_->hide();
+        // Where a screen reader looks for a window's status when asked for
+        // it: over the clock, the same size, shown but painting nothing.
+        statusBar_ = new QWidget(controls_.label1);
+        statusBar_->setGeometry(controls_.label1->rect());
+        statusBar_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        statusBar_->setFocusPolicy(Qt::NoFocus);
+        status_ = statusText();
+
+        // Plain letters are the game's own: a screen reader's commands go
+        // with its own modifier key.
+        auto* statusKey = new QShortcut(QKeySequence(Qt::Key_S), &window_);
+        QObject::connect(statusKey, &QShortcut::activated, statusKey, [this] { statusNotice_.say(statusText()); });
+
+        // The opening waits a little behind the window's first reading (its
+        // title and the focused tile), so that neither cuts the other short,
+        // and behind the last of a newly started screen reader's listeners.
+        opening_ = new QTimer(controls_.label1);
+        opening_->setSingleShot(true);
+        opening_->setInterval(kOpeningDelayMs);
+        QObject::connect(opening_, &QTimer::timeout, opening_, [this] { openingNotice_.say(openingText()); });
+        window_.installEventFilter(&activation_);
+        activation_.spoken = this;
         attached().push_back(this);
     }
     ~SpokenWindow() { std::erase(attached(), this); }
@@ -111,31 +189,76 @@ public:
 
     bool isWindow(const QObject* object) const { return object == &window_; }
     bool isClock(const QObject* object) const { return object == controls_.label1; }
-    bool isClockNotice(const QObject* object) const { return object == notice_; }
+    bool isNotice(const QObject* object) const {
+        return clockNotice_.isBox(object) || statusNotice_.isBox(object) || turnBackNotice_.isBox(object) ||
+               openingNotice_.isBox(object);
+    }
+    bool isNoticeWords(const QObject* object) const {
+        return clockNotice_.isWords(object) || statusNotice_.isWords(object) || turnBackNotice_.isWords(object) ||
+               openingNotice_.isWords(object);
+    }
+    bool isStatusBar(const QObject* object) const { return object == statusBar_; }
+    // The widgets this window adds for the screen reader alone.
+    std::vector<QWidget*> ownWidgets() const {
+        std::vector<QWidget*> widgets{statusBar_};
+        for (const Notice* notice : {&clockNotice_, &statusNotice_, &turnBackNotice_, &openingNotice_})
+            for (QWidget* w : notice->widgets()) widgets.push_back(w);
+        return widgets;
+    }
     QString tileName(const Tile& tile) const { return spokenTile(runtime_, tile.index()); }
+    bool pressable(const Tile& tile) const { return tile.answersClicks() && !pairShowing(runtime_); }
+    QString statusText() const;
 
-    void afterHandler();
+    // After each handler: first the tiles, then the clock.
+    void tilesChanged();
+    void clockChanged();
 
 private:
+    static constexpr int kOpeningDelayMs = 1000;
+
+    // The window's first activation starts the opening.
+    struct Activation final : QObject {
+        SpokenWindow* spoken = nullptr;
+        bool seen = false;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::WindowActivate && !seen) {
+                seen = true;
+                spoken->opening_->start();
+                spoken->listenForScreenReaders();
+            }
+            return false;
+        }
+    };
+
     static std::vector<const SpokenWindow*>& attached() {
         static std::vector<const SpokenWindow*> windows;
         return windows;
     }
     bool owns(const QWidget* widget) const {
         return std::find(controls_.tiles.begin(), controls_.tiles.end(), widget) != controls_.tiles.end() ||
-               widget == controls_.label1 || widget == notice_;
+               widget == controls_.label1 || widget == statusBar_ || clockNotice_.owns(widget) ||
+               statusNotice_.owns(widget) || turnBackNotice_.owns(widget) || openingNotice_.owns(widget);
     }
-    void announceClock(const QString& text);
+    void listenForScreenReaders();
+    QString openingText() const;
+    void announceTurnBack(const std::vector<int>& turnedBack);
 
     QWidget& window_;
     RuntimeControls controls_;
     const QtRuntime& runtime_;
     std::array<QString, board::kTiles> tiles_;
-    std::array<bool, board::kTiles> enabled_{};
+    std::array<bool, board::kTiles> pressable_{};
     std::string clock_;
-    QWidget* notice_ = nullptr;
-    bool command2Shown_ = false;
-    bool command3Shown_ = false;
+    QString status_;
+    QWidget* statusBar_ = nullptr;
+    Notice clockNotice_;
+    Notice statusNotice_;
+    Notice turnBackNotice_;
+    Notice openingNotice_;
+    QTimer* opening_ = nullptr;
+    Activation activation_;
+    bool listening_ = false;
+    bool busLate_ = false;
 };
 
 namespace {
@@ -163,24 +286,42 @@ public:
 
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
-        s.disabled = !tile()->answersClicks();
+        s.disabled = !pressable();
         return s;
     }
 
     QStringList actionNames() const override {
-        if (!tile()->answersClicks()) return {};
+        if (!pressable()) return {};
         return {pressAction()};
     }
+    // Whatever it offers, a press is a click to the rules, which decide.
     void doAction(const QString& action) override {
         if (action == pressAction()) tile()->press();
     }
     QStringList keyBindingsForAction(const QString& action) const override {
-        if (action == pressAction() && tile()->answersClicks()) return {QStringLiteral("Space")};
+        if (action == pressAction() && pressable()) return {QStringLiteral("Space")};
         return {};
     }
 
 private:
     Tile* tile() const { return static_cast<Tile*>(widget()); }
+    bool pressable() const {
+        const SpokenWindow* spoken = SpokenWindow::of(tile());
+        return spoken ? spoken->pressable(*tile()) : tile()->answersClicks();
+    }
+};
+
+// The status a screen reader reads on its own command: always the current
+// one, whatever it was last told.
+class StatusBarAccessible final : public QAccessibleWidget {
+public:
+    explicit StatusBarAccessible(QWidget* bar) : QAccessibleWidget(bar, QAccessible::StatusBar) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t != QAccessible::Name) return QString();
+        const SpokenWindow* spoken = SpokenWindow::of(widget());
+        return spoken ? spoken->statusText() : QString();
+    }
 };
 
 class ClockAccessible final : public QAccessibleWidget {
@@ -208,7 +349,9 @@ QAccessibleInterface* factory(const QString&, QObject* object) {
     // The main window reads as a window with its title, as a dialog would.
     if (spoken->isWindow(widget)) return new QAccessibleWidget(widget, QAccessible::Window);
     if (spoken->isClock(widget)) return new ClockAccessible(static_cast<QLabel*>(widget));
-    if (spoken->isClockNotice(widget)) return new QAccessibleWidget(widget, QAccessible::Notification);
+    if (spoken->isNotice(widget)) return new QAccessibleWidget(widget, QAccessible::Notification);
+    if (spoken->isNoticeWords(widget)) return new QAccessibleWidget(widget, QAccessible::StaticText);
+    if (spoken->isStatusBar(widget)) return new StatusBarAccessible(widget);
     return nullptr;
 }
 
@@ -224,13 +367,10 @@ void notifyNameChanged(QObject* object) {
     QAccessible::updateAccessibility(&event);
 }
 
-// Qt 6.4 tells the accessibility bus of a new name with the object's path
-// as the event's data, where AT-SPI carries the name itself, and Orca then
-// says nothing. The same event again, with the name, is what it speaks; a
-// screen reader that did get the name from the toolkit's own event drops
-// this one as no change. Only where Qt's own connection to that bus is up:
-// a session without one stays quiet.
-void sendNameToBus(QObject* object, const QString& name) {
+// An AT-SPI event of `object` sent as Qt would send it, with `data` as its
+// data. Only where Qt's own connection to that bus is up: a session without
+// one stays quiet.
+void sendToBus(QObject* object, const QString& member, const QString& detail, const QVariant& data) {
     if (!QAccessible::isActive()) return;
     QDBusConnection bus(QStringLiteral("a11y"));
     if (!bus.isConnected()) return;
@@ -238,25 +378,45 @@ void sendNameToBus(QObject* object, const QString& name) {
     if (!iface) return;
     QDBusMessage signal = QDBusMessage::createSignal(
         QStringLiteral("/org/a11y/atspi/accessible/%1").arg(QAccessible::uniqueId(iface)),
-        QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("PropertyChange"));
+        QStringLiteral("org.a11y.atspi.Event.Object"), member);
     QDBusArgument application;
     application.beginStructure();
     application << bus.baseService() << QDBusObjectPath(QStringLiteral("/org/a11y/atspi/accessible/root"));
     application.endStructure();
-    signal << QStringLiteral("accessible-name") << 0 << 0 << QVariant::fromValue(QDBusVariant(name))
-           << QVariant::fromValue(application);
+    signal << detail << 0 << 0 << QVariant::fromValue(QDBusVariant(data)) << QVariant::fromValue(application);
     bus.send(signal);
+}
+
+// For Qt 6.4 (Debian 12): it tells the accessibility bus of a new name with
+// the object's path as the event's data, where AT-SPI carries the name
+// itself, and Orca 43 then says nothing. The same event again, with the
+// name, is what it speaks. Qt 6.8 (Debian 13) sends the name itself, and
+// Orca 48 drops this second event as no change; each name is heard once on
+// both.
+void sendNameToBus(QObject* object, const QString& name) {
+    sendToBus(object, QStringLiteral("PropertyChange"), QStringLiteral("accessible-name"), name);
+}
+
+// For Orca 43 (Debian 12): it shows the focused object's new name only as a
+// passing braille message and then brings its old line back, until the
+// focus moves. A text-selection change of the object is what makes it draw
+// the object's line anew, from its current name; on an object without text
+// it says nothing. Orca 48 (Debian 13) draws the line anew at the name
+// change itself, and the orca tests read the braille line on both.
+void redrawBraille(QObject* object) {
+    sendToBus(object, QStringLiteral("TextSelectionChanged"), QString(), 0);
 }
 
 }  // namespace
 
-void SpokenWindow::afterHandler() {
+void SpokenWindow::tilesChanged() {
+    std::vector<int> turnedBack;
+    bool focusRenamed = false;
     for (int i = 0; i < board::kTiles; ++i) {
         Tile* tile = controls_.tiles.at(std::size_t(i));
-        bool& wasEnabled = enabled_.at(std::size_t(i));
-        const bool enabled = runtime_.tileShown(i).enabled;
-        if (enabled != wasEnabled) {
-            wasEnabled = enabled;
+        bool& wasPressable = pressable_.at(std::size_t(i));
+        if (const bool now = pressable(*tile); now != wasPressable) {
+            wasPressable = now;
             QAccessible::State changed;
             changed.disabled = true;
             QAccessibleStateChangeEvent event(tile, changed);
@@ -265,43 +425,99 @@ void SpokenWindow::afterHandler() {
         QString now = spokenTile(runtime_, i);
         QString& before = tiles_.at(std::size_t(i));
         if (now == before) continue;
+        if (runtime_.tileShown(i).faceDown) turnedBack.push_back(i);
         before = std::move(now);
         notifyNameChanged(tile);
         sendNameToBus(tile, before);
+        focusRenamed = focusRenamed || tile == window_.focusWidget();
     }
+    if (focusRenamed) redrawBraille(window_.focusWidget());
+    if (turnedBack.size() == 2) announceTurnBack(turnedBack);
+}
 
-    // The clock: only at the seconds that matter.
+// A screen reader speaks the new name of the focused tile only: with the
+// focus still on the pair, that is its turn-back; elsewhere the pair's is
+// told as news, or it would go unheard.
+void SpokenWindow::announceTurnBack(const std::vector<int>& turnedBack) {
+    const QWidget* focus = window_.focusWidget();
+    for (int i : turnedBack)
+        if (focus == controls_.tiles.at(std::size_t(i))) return;
+    //: A pair that did not match has just turned face down; %1 and %2 are the tiles' numbers.
+    turnBackNotice_.say(QCoreApplication::translate("Tile", "Tiles %1 and %2, face down")
+                            .arg(turnedBack.front() + 1)
+                            .arg(turnedBack.back() + 1));
+}
+
+void SpokenWindow::clockChanged() {
+    listenForScreenReaders();
+
+    // The clock: only at the seconds that matter; its notice is gone at
+    // any other, so that nobody reads an old one.
     const std::string clock = runtime_.caption();
     if (clock != clock_) {
         clock_ = clock;
         if (announcedSecond(clock)) {
             notifyNameChanged(controls_.label1);
-            announceClock(spokenClock(QString::fromStdString(clock)));
+            clockNotice_.say(spokenClock(QString::fromStdString(clock)));
         } else {
-            notice_->hide();
+            clockNotice_.hush();
         }
     }
 
-    // The button of a panel that has just appeared takes the focus, so that
-    // a screen reader reads out the panel's message with it.
-    for (QWidget* ok : {static_cast<QWidget*>(controls_.command2), static_cast<QWidget*>(controls_.command3)}) {
-        bool& shown = ok == controls_.command2 ? command2Shown_ : command3Shown_;
-        if (ok->isVisible() && !shown) ok->setFocus(Qt::OtherFocusReason);
-        shown = ok->isVisible();
+    // A screen reader keeps the names it has read; the status's is told
+    // anew whenever it changes, so that its own command reads the current.
+    if (QString status = statusText(); status != status_) {
+        status_ = std::move(status);
+        notifyNameChanged(statusBar_);
+        sendNameToBus(statusBar_, status_);
     }
 }
 
-// Orca speaks an object of the notification role when it is shown, wherever
-// the focus is, and nothing of a label's new text; shown anew for each
-// second that matters, the notice is heard as the clock's own voice.
-void SpokenWindow::announceClock(const QString& text) {
-    notice_->hide();
-    notice_->setAccessibleName(text);
-    notice_->show();
+QString SpokenWindow::statusText() const {
+    const QString seconds = spokenClock(QString::fromStdString(runtime_.caption()));
+    //: How many pairs the player has found so far, out of the 12 of a game.
+    const QString pairs = QCoreApplication::translate("Status", "%n of 12 pairs found", nullptr, pairsFound(runtime_));
+    if (!controls_.picture2->isHidden())
+        //: The status once the game is won: %1 is how many pairs were found, %2 the seconds left.
+        return QCoreApplication::translate("Status", "You won the game, %1, %2").arg(pairs, seconds);
+    if (!controls_.picture3->isHidden())
+        //: The status once the time is up: %1 is how many pairs were found.
+        return QCoreApplication::translate("Status", "Time is up, you lost the game, %1").arg(pairs);
+    QStringList parts{seconds, pairs};
+    if (const int waiting = waitingTile(runtime_); waiting >= 0)
+        //: The first tile of a turn, face up: %1 is its number, %2 the name of its picture.
+        parts << QCoreApplication::translate("Status", "tile %1, %2, waits for its pair")
+                     .arg(QString::number(waiting + 1), faceOf(runtime_.tileShown(waiting)));
+    return parts.join(QStringLiteral(", "));
 }
 
-Accessibility::Accessibility(QWidget& window, const RuntimeControls& controls, const QtRuntime& runtime,
-                             Dispatcher& dispatcher)
+QString SpokenWindow::openingText() const {
+    //: Heard once when the game starts or a screen reader joins it. S is the status key in every language.
+    return QCoreApplication::translate(
+        "Window",
+        "24 tiles lie face down, 12 pairs of pictures. Find every pair within 80 seconds: the arrow keys "
+        "move between the tiles, Space turns one, and S tells the time left and the pairs found.");
+}
+
+// A screen reader that starts while the game runs registers its listeners
+// with the accessibility bus's registry; the opening follows the last of
+// them. The bus itself may come only with the screen reader, after the
+// window: asked again at each second of the clock until Qt's own
+// connection to it is up, and the opening then follows it too.
+void SpokenWindow::listenForScreenReaders() {
+    if (listening_ || !activation_.seen) return;
+    QDBusConnection bus(QStringLiteral("a11y"));
+    if (!bus.isConnected()) {
+        busLate_ = true;
+        return;
+    }
+    listening_ = bus.connect(QString(), QStringLiteral("/org/a11y/atspi/registry"),
+                             QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("EventListenerRegistered"),
+                             opening_, SLOT(start()));
+    if (listening_ && busLate_) opening_->start();
+}
+
+Accessibility::Accessibility(QWidget& window, const RuntimeControls& controls, const QtRuntime& runtime)
     : spoken_(std::make_unique<SpokenWindow>(window, controls, runtime)) {
     static const bool installed = [] {
         QAccessible::installFactory(factory);
@@ -321,17 +537,24 @@ Accessibility::Accessibility(QWidget& window, const RuntimeControls& controls, c
     // interface below still reads the current text.
     controls.label1->setAccessibleName(QStringLiteral("clock"));
 
-    // The window and the clock are told apart only once built, and building
-    // them may already have had a plain widget's interface made for each.
-    for (QWidget* w : {&window, static_cast<QWidget*>(controls.label1)}) {
+    // The window, the clock and the widgets added for the screen reader are
+    // told apart only once built, and building them may already have had a
+    // plain widget's interface made for each, which Qt keeps.
+    std::vector<QWidget*> built = spoken_->ownWidgets();
+    built.push_back(&window);
+    built.push_back(controls.label1);
+    for (QWidget* w : built) {
         if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(w))
             QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
     }
 
-    SpokenWindow* spoken = spoken_.get();
-    dispatcher.setAfterHandler([spoken] { spoken->afterHandler(); });
 }
 
 Accessibility::~Accessibility() = default;
+
+void Accessibility::afterHandler() {
+    spoken_->tilesChanged();
+    spoken_->clockChanged();
+}
 
 }  // namespace parvona::ui

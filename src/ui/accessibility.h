@@ -10,23 +10,25 @@ class QWidget;
 
 namespace parvona::ui {
 
-class Dispatcher;
 class QtRuntime;
 struct RuntimeControls;
 class SpokenWindow;
 
 // Gives the window's controls their spoken names and keeps the screen reader
-// told of every change, through the dispatcher's after-handler hook, so that
-// the announcements follow the state each handler leaves behind. It reads
-// the controls and the runtime's record of each tile, never the rules, and
-// must go before the runtime and the controls do.
+// told of every change: the window calls afterHandler once each handler of
+// the game has run, so that the announcements follow the state it leaves
+// behind. It reads the controls and the runtime's record of each tile, never
+// the rules, and must go before the runtime and the controls do. Its one key,
+// S, tells the time left, the pairs found and a tile that waits for its pair.
 class Accessibility final {
 public:
-    Accessibility(QWidget& window, const RuntimeControls& controls, const QtRuntime& runtime,
-                  Dispatcher& dispatcher);
+    Accessibility(QWidget& window, const RuntimeControls& controls, const QtRuntime& runtime);
     ~Accessibility();
     Accessibility(const Accessibility&) = delete;
     Accessibility& operator=(const Accessibility&) = delete;
+
+    // The tiles' changes, then the clock's.
+    void afterHandler();
 
 private:
     std::unique_ptr<SpokenWindow> spoken_;

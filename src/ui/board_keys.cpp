@@ -50,6 +50,14 @@ bool BoardKeys::tab(bool next) {
     return true;
 }
 
+void BoardKeys::afterHandler() {
+    for (std::size_t i = 0; i < okButtons_.size(); ++i) {
+        QWidget* ok = okButtons_.at(i);
+        if (ok->isVisible() && !okShown_.at(i)) ok->setFocus(Qt::OtherFocusReason);
+        okShown_.at(i) = ok->isVisible();
+    }
+}
+
 Tile* BoardKeys::focusedTile() const { return qobject_cast<Tile*>(window_.focusWidget()); }
 
 bool BoardKeys::navigate(const Tile& from, int key) {

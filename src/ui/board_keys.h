@@ -37,6 +37,9 @@ public:
     void paintMark(QPainter& painter) const;
     // Tab and Backtab: the board and a visible OK button take turns.
     bool tab(bool next);
+    // After each handler of the game: the OK button of a panel that has
+    // just appeared takes the focus, so that Space or Enter ends the game.
+    void afterHandler();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -52,6 +55,7 @@ private:
     std::array<QWidget*, 2> okButtons_;
     int current_ = 0;
     bool markShown_ = false;
+    std::array<bool, 2> okShown_{};
 };
 
 }  // namespace parvona::ui

@@ -70,7 +70,14 @@ Form1Window::Form1Window(Options options) : QWidget(nullptr) {
     connectHandler(controls_.orasM, &QTimer::timeout, &game::Form1::oras_m_Timer);
     connectHandler(controls_.command2, &QPushButton::clicked, &game::Form1::Command2_Click);
     connectHandler(controls_.command3, &QPushButton::clicked, &game::Form1::Command3_Click);
-    accessibility_ = std::make_unique<Accessibility>(*this, controls_, *runtime_, *dispatcher_);
+    accessibility_ = std::make_unique<Accessibility>(*this, controls_, *runtime_);
+    // What the handler changed is told to a screen reader before the focus
+    // moves on, to the OK of a panel it may have shown: a screen reader
+    // speaks the new name of the focused tile only.
+    dispatcher_->setAfterHandler([this] {
+        accessibility_->afterHandler();
+        keys_->afterHandler();
+    });
 }
 
 Form1Window::~Form1Window() = default;

@@ -7,10 +7,16 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <regex>
 #include <set>
+#include <thread>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 
 #include "screen_reader.h"
 #include "session_bus.h"
@@ -18,6 +24,9 @@
 
 namespace parvona::test {
 namespace {
+
+// Orca 43 (Debian 12) and Orca 48 (Debian 13) differ in their own words.
+const bool kOrca48 = ScreenReader::version() >= 48;
 
 // What the game and Orca say in one language: the game's words from its
 // translation, Orca's role word from its own.
@@ -27,25 +36,50 @@ struct Voice {
     const char* tile;      // "Tile %1, %2" up to the number
     const char* faceDown;
     const char* matched;     // after the picture's name
-    const char* pushButton;  // what Orca adds to a focused tile's name
+    const char* pushButton;  // what Orca 43 adds to a focused tile's name
+    const char* button;      // what Orca 48 adds
+    const char* grayed;      // what Orca 48 adds for a tile that cannot be pressed
+    const char* notification;  // Orca 43's notification role; Orca 48 says "notification" in each
+    const char* turnedBack;  // a pair's turn-back, "Tiles %1 and %2, face down"
+    const char* opening;
     // The names of picture files 0 to 11 (kPictureFiles).
     std::array<const char*, 12> faces;
+
+    const char* role() const { return kOrca48 ? button : pushButton; }
+    const char* notice() const { return kOrca48 ? "notification" : notification; }
 };
 
-const Voice kEnglish{"English", "", "Tile", "face down", ", matched", " push button.",
+const Voice kEnglish{"English", "", "Tile", "face down", ", matched", " push button", " button", "grayed",
+                     "notification",
+                     "Tiles %1 and %2, face down",
+                     "24 tiles lie face down, 12 pairs of pictures. Find every pair within 80 seconds: the arrow keys "
+                     "move between the tiles, Space turns one, and S tells the time left and the pairs found.",
                      {"star", "heart", "moon", "sun", "drop", "leaf", "bolt", "key", "crown", "bell", "fish",
                       "anchor"}};
-const Voice kGerman{"German", "de", "Karte", "verdeckt", ", gefunden", " Druckknopf.",
+const Voice kGerman{"German", "de", "Karte", "verdeckt", ", gefunden", " Druckknopf", " button", "ausgegraut", "Benachrichtigung",
+                    "Karten %1 und %2, verdeckt",
+                    "24 Karten liegen verdeckt, 12 Bildpaare. Finde alle Paare in 80 Sekunden: Die Pfeiltasten "
+                    "wechseln zwischen den Karten, die Leertaste dreht eine um, und S sagt die verbleibende Zeit und "
+                    "die gefundenen Paare.",
                     {"Stern", "Herz", "Mond", "Sonne", "Tropfen", "Blatt", "Blitz", "Schlüssel", "Krone", "Glocke",
                      "Fisch", "Anker"}};
 
 // A language of three plural forms and marked letters, whose role words
 // Orca takes from at-spi2-core's Polish.
-const Voice kPolish{"Polish", "pl", "Karta", "zakryta", ", znaleziona", " przycisk.",
+const Voice kPolish{"Polish", "pl", "Karta", "zakryta", ", znaleziona", " przycisk", " button", "wyszarzony",
+                    "powiadomienie", "Karty %1 i %2, zakryte",
+                    "24 karty leżą zakryte, 12 par obrazków. Znajdź wszystkie pary w 80 sekund: strzałki przechodzą "
+                    "między kartami, spacja odwraca kartę, a S mówi, ile zostało czasu i ile par znaleziono.",
                     {"gwiazda", "serce", "księżyc", "słońce", "kropla", "liść", "piorun", "klucz", "korona", "dzwonek",
                      "ryba", "kotwica"}};
 
 constexpr Ms kHeard{5000};
+
+// Orca 43 ends a sentence it speaks with a full stop; Orca 48 speaks a
+// notification's words as they stand.
+std::string sentence(const std::string& words) {
+    return kOrca48 || words.back() == '.' ? words : words + ".";
+}
 
 std::string tileSaid(const Voice& voice, int tile, const std::string& what) {
     return std::string(voice.tile) + " " + std::to_string(tile + 1) + ", " + what;
@@ -54,7 +88,22 @@ std::string faceSaid(const Voice& voice, int tile, int face) {
     return tileSaid(voice, tile, voice.faces.at(static_cast<std::size_t>(face)));
 }
 std::string focusSaid(const Voice& voice, int tile, const std::string& what) {
-    return tileSaid(voice, tile, what) + voice.pushButton;
+    return tileSaid(voice, tile, what) + voice.role() + ".";
+}
+// What Orca says when the focused tile turns: Orca 43 its new name, Orca 48
+// the whole tile again, which cannot be pressed once it is up.
+std::string upHeard(const Voice& voice, int tile, int face, bool matched = false) {
+    const std::string name = faceSaid(voice, tile, face) + (matched ? voice.matched : "");
+    return kOrca48 ? name + voice.role() + " " + voice.grayed + "." : name;
+}
+std::string downHeard(const Voice& voice, int tile) {
+    return kOrca48 ? focusSaid(voice, tile, voice.faceDown) : tileSaid(voice, tile, voice.faceDown);
+}
+std::string turnBackSaid(const Voice& voice, int a, int b) {
+    std::string said = voice.turnedBack;
+    said.replace(said.find("%1"), 2, std::to_string(a + 1));
+    said.replace(said.find("%2"), 2, std::to_string(b + 1));
+    return said;
 }
 
 // The tile and picture that an utterance names ("Tile 8, star", "Tile 8,
@@ -106,11 +155,15 @@ protected:
                                       .languageEnvironment = game.languageEnvironment()});
         };
         if (order == Order::OrcaFirst) startOrca();
+        loadedAfter_ = std::chrono::steady_clock::now();
         game.start(WindowManager::Absent);
+        loadedBefore_ = std::chrono::steady_clock::now();
         if (order == Order::GameFirst) startOrca();
         // The window opens with the focus on tile 1, and Orca reads it.
         ASSERT_TRUE(reader_->waitFor(focusSaid(voice, 0, voice.faceDown), 0, Ms(20000)))
             << "tile 1 not read:\n" << reader_->heard();
+        // Then the opening, which a player hears out before the first key.
+        ASSERT_TRUE(waitForNotice(voice.opening, 0, Ms(10000))) << "the opening was not heard:\n" << reader_->heard();
     }
 
     // Moves the focus to the face-down `target` with the arrows and waits
@@ -127,12 +180,99 @@ protected:
             << "the focus on tile " << target + 1 << " was not read:\n" << reader_->heard(mark);
     }
 
+    // Waits for a notification with these words: its role, then its words,
+    // one after the other; the index of the words.
+    std::optional<std::size_t> waitForNotice(const std::string& words, std::size_t from, Ms timeout) {
+        std::optional<std::size_t> found;
+        waitUntil(
+            [&] {
+                const auto& all = reader_->spoken();
+                for (std::size_t i = std::max<std::size_t>(from, 1); i < all.size(); ++i)
+                    if (all[i] == sentence(words) && all[i - 1] == sentence(voice().notice())) {
+                        found = i;
+                        return true;
+                    }
+                return false;
+            },
+            timeout, Ms(20));
+        return found;
+    }
+    // How often Orca has said `words` from entry `from` on.
+    long timesSaid(const std::string& words, std::size_t from = 0) {
+        const auto& all = reader_->spoken();
+        return std::count(all.begin() + static_cast<long>(std::min(from, all.size())), all.end(), words);
+    }
+
+    // Space on the focused `tile`: the picture Orca names for it, and
+    // whether it said the pair was found; -1 if it named none.
+    std::pair<int, bool> turnHeard(int tile) {
+        const std::size_t mark = reader_->spoken().size();
+        game().x().key("space");
+        int face = -1;
+        bool matched = false;
+        waitUntil(
+            [&] {
+                const auto& all = reader_->spoken();
+                for (std::size_t i = mark; i < all.size(); ++i)
+                    for (int f = 0; f < static_cast<int>(voice().faces.size()); ++f) {
+                        const std::string up = upHeard(voice(), tile, f);
+                        if (all[i] != up && all[i] != upHeard(voice(), tile, f, true)) continue;
+                        face = f;
+                        matched = all[i] != up;
+                        return true;
+                    }
+                return false;
+            },
+            kHeard);
+        return {face, matched};
+    }
+
+    // The last braille line from entry `from` on that names `tile`; empty if none.
+    std::string brailledTile(int tile, std::size_t from) {
+        const std::string name = tileSaid(voice(), tile, "");
+        const auto& all = reader_->brailled();
+        for (std::size_t i = all.size(); i > from; --i)
+            if (all[i - 1].find(name) != std::string::npos) return all[i - 1];
+        return {};
+    }
+    std::string braille(std::size_t from = 0) {
+        std::string out;
+        const auto& all = reader_->brailled();
+        for (std::size_t i = from; i < all.size(); ++i) out += "  [" + std::to_string(i) + "] " + all[i] + "\n";
+        return out;
+    }
+
+    // A key with Orca's modifier held, as Orca's desktop layout has it.
+    void orcaKey(const char* key) {
+        Display* d = game().x().display();
+        const KeyCode modifier = XKeysymToKeycode(d, XStringToKeysym("Insert"));
+        const KeyCode code = XKeysymToKeycode(d, XStringToKeysym(key));
+        XTestFakeKeyEvent(d, modifier, True, CurrentTime);
+        XTestFakeKeyEvent(d, code, True, CurrentTime);
+        XTestFakeKeyEvent(d, code, False, CurrentTime);
+        XTestFakeKeyEvent(d, modifier, False, CurrentTime);
+        XSync(d, False);
+    }
+
+    // The seconds the clock can show now, as far as the test knows when the
+    // game loaded: from the latest to the earliest load, a tick late either way.
+    std::pair<int, int> secondsLeftNow(std::chrono::steady_clock::time_point asked) const {
+        const auto seconds = [](auto d) { return static_cast<int>(std::chrono::duration_cast<Ms>(d).count() / 1000); };
+        return {80 - seconds(std::chrono::steady_clock::now() - loadedAfter_) - 1,
+                80 - seconds(asked - loadedBefore_) + 1};
+    }
+
+    int focused() const { return focused_; }
+    // The focus moved by a key the test sent itself.
+    void focusMovedTo(int tile) { focused_ = tile; }
+
     ScreenReader& reader() { return *reader_; }
     const Voice& voice() const { return *voice_; }
 
 private:
     const Voice* voice_ = &kEnglish;
     int focused_ = 0;
+    std::chrono::steady_clock::time_point loadedAfter_, loadedBefore_;
     std::unique_ptr<SessionBus> bus_;
     std::unique_ptr<ScreenReader> reader_;
 };
@@ -160,8 +300,17 @@ TEST_P(OrcaTurn, BothPicturesOfATurnAndItsTurnBackAreHeardOnce) {
         const int faceA = game.waitForFace(a);
         ASSERT_GE(faceA, 0) << "tile " << a + 1 << " did not turn";
         turned.insert(a);
-        ASSERT_TRUE(reader().waitFor(faceSaid(v, a, faceA), markA, kHeard))
+        ASSERT_TRUE(reader().waitFor(upHeard(v, a, faceA), markA, kHeard))
             << "tile " << a + 1 << "'s picture was not heard:\n" << reader().heard(markA);
+        if (a == 0) {
+            // Left at the board's edge moves nothing: the braille line Orca
+            // draws again still shows the picture.
+            const std::size_t lines = reader().brailled().size();
+            game.x().key("Left");
+            waitUntil([&] { return reader().brailled().size() > lines + 1; }, Ms(2000));
+            EXPECT_NE(brailledTile(a, 0).find(faceSaid(v, a, faceA) + v.role()), std::string::npos)
+                << braille();
+        }
 
         ASSERT_NO_FATAL_FAILURE(focus(b));
         const std::size_t markB = reader().spoken().size();
@@ -170,24 +319,37 @@ TEST_P(OrcaTurn, BothPicturesOfATurnAndItsTurnBackAreHeardOnce) {
         ASSERT_GE(faceB, 0) << "tile " << b + 1 << " did not turn";
         turned.insert(b);
         if (faceA == faceB) {
-            EXPECT_TRUE(reader().waitFor(faceSaid(v, b, faceB) + v.matched, markB, kHeard))
+            EXPECT_TRUE(reader().waitFor(upHeard(v, b, faceB, true), markB, kHeard))
                 << "the found pair was not heard as found:\n" << reader().heard(markB);
             continue;
         }
-        const auto heardB = reader().waitFor(faceSaid(v, b, faceB), markB, kHeard);
+        const auto heardB = reader().waitFor(upHeard(v, b, faceB), markB, kHeard);
         ASSERT_TRUE(heardB) << "tile " << b + 1 << "'s picture was not heard:\n" << reader().heard(markB);
-        // The focused tile's turn-back, after its picture.
-        const auto back = reader().waitFor(tileSaid(v, b, v.faceDown), *heardB, kHeard);
+        EXPECT_TRUE(waitUntil(
+            [&] { return brailledTile(b, 0).find(faceSaid(v, b, faceB) + v.role()) != std::string::npos; }, kHeard))
+            << "the braille line does not show tile " << b + 1 << "'s picture:\n" << braille();
+        // The focused tile's turn-back, after its picture, on the braille line too.
+        const auto back = reader().waitFor(downHeard(v, b), *heardB, kHeard);
         ASSERT_TRUE(back) << "the turn-back was not heard:\n" << reader().heard(markB);
         EXPECT_TRUE(waitUntil([&] { return game.look(b) == kTurnBackFile; }, Ms(1000)));
+        EXPECT_TRUE(waitUntil(
+            [&] { return brailledTile(b, 0).find(tileSaid(v, b, v.faceDown) + v.role()) != std::string::npos; },
+            kHeard))
+            << braille();
 
         // Each said once.
         const auto& all = reader().spoken();
-        for (const std::string& once : {faceSaid(v, a, faceA), faceSaid(v, b, faceB)})
+        for (const std::string& once : {upHeard(v, a, faceA), upHeard(v, b, faceB)})
             EXPECT_EQ(std::count(all.begin() + static_cast<long>(markA), all.end(), once), 1) << once;
-        EXPECT_EQ(std::count(all.begin() + static_cast<long>(*heardB), all.end(), tileSaid(v, b, v.faceDown)), 1);
+        EXPECT_EQ(std::count(all.begin() + static_cast<long>(*heardB), all.end(), downHeard(v, b)), 1);
+        // With the focus on the pair, its turn-back is not told again as news.
+        std::this_thread::sleep_for(Ms(1000));
+        EXPECT_EQ(timesSaid(sentence(turnBackSaid(v, a, b))), 0) << reader().heard(markB);
         break;
     }
+
+    // The opening, once, whenever Orca came.
+    EXPECT_EQ(timesSaid(sentence(v.opening)), 1) << reader().heard();
 
     // No picture of a tile that was never turned was spoken.
     for (const std::string& said : reader().spoken()) {
@@ -212,8 +374,19 @@ INSTANTIATE_TEST_SUITE_P(NewLanguage, OrcaTurn, ::testing::Values(TurnCase{Order
 TEST_F(Orca, ClockIsHeardAtSixtySecondsLeftAndTheFocusStaysOnTheBoard) {
     ASSERT_NO_FATAL_FAILURE(start());
     // The clock starts at 80; the first second announced is 60.
-    const auto sixty = reader().waitFor("notification 60 seconds left.", 0, Ms(40000));
+    const std::size_t lines = reader().brailled().size();
+    const auto sixty = waitForNotice("60 seconds left", 0, Ms(40000));
     ASSERT_TRUE(sixty) << reader().heard();
+    // Its words on the braille line, not an empty one.
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            const auto& all = reader().brailled();
+            return std::find(all.begin() + static_cast<long>(lines), all.end(), "60 seconds left") != all.end();
+        },
+        kHeard))
+        << braille(lines);
+    for (std::size_t i = lines; i < reader().brailled().size(); ++i)
+        EXPECT_FALSE(reader().brailled()[i].empty()) << "an empty braille line:\n" << braille(lines);
     const auto& all = reader().spoken();
     int clockSaid = 0;
     for (std::size_t i = 0; i <= *sixty; ++i) clockSaid += all[i].find("seconds left") != std::string::npos;
@@ -230,27 +403,7 @@ TEST_F(Orca, WholeGameIsWonByEarAndTheWinPanelIsHeard) {
     // Played from what Orca says alone: each turn's picture is learnt from
     // its speech, never from the screen.
     SeenBoard seen;
-    const auto turn = [&](int tile) {
-        const std::size_t mark = reader().spoken().size();
-        game.x().key("space");
-        int face = -1;
-        bool matched = false;
-        waitUntil(
-            [&] {
-                const auto& all = reader().spoken();
-                for (std::size_t i = mark; i < all.size(); ++i)
-                    for (int f = 0; f < static_cast<int>(voice().faces.size()); ++f) {
-                        if (all[i] != faceSaid(voice(), tile, f) && all[i] != faceSaid(voice(), tile, f) + voice().matched)
-                            continue;
-                        face = f;
-                        matched = all[i] != faceSaid(voice(), tile, f);
-                        return true;
-                    }
-                return false;
-            },
-            kHeard);
-        return std::pair{face, matched};
-    };
+    const auto turn = [&](int tile) { return turnHeard(tile); };
 
     int matches = 0;
     std::size_t mark = 0;  // before the latest second tile of a turn
@@ -266,6 +419,13 @@ TEST_F(Orca, WholeGameIsWonByEarAndTheWinPanelIsHeard) {
         ASSERT_GE(b, 0);
         ASSERT_NO_FATAL_FAILURE(focus(b));
         mark = reader().spoken().size();
+        if (kOrca48 && matches == 11) {
+            // The last tile's new name and the focus's move to the win
+            // panel's OK come together; Orca 48 takes the move first and then
+            // drops the name, no longer the focus's. The panel tells the end.
+            game.x().key("space");
+            break;
+        }
         const auto [second, secondMatched] = turn(b);
         ASSERT_GE(second, 0) << "tile " << b + 1 << "'s picture was not heard:\n" << reader().heard();
         seen.saw(b, second);
@@ -275,14 +435,14 @@ TEST_F(Orca, WholeGameIsWonByEarAndTheWinPanelIsHeard) {
             ++matches;
             continue;
         }
-        ASSERT_TRUE(reader().waitFor(tileSaid(voice(), b, voice().faceDown), mark, kHeard))
+        ASSERT_TRUE(reader().waitFor(downHeard(voice(), b), mark, kHeard))
             << "the turn-back of tile " << b + 1 << " was not heard:\n" << reader().heard(mark);
     }
 
     // The last pair's panel, once.
     const auto panel = reader().waitFor("alert Congratulations! You found all the pairs.", mark, kHeard);
     ASSERT_TRUE(panel) << "the win panel was not heard:\n" << reader().heard(mark);
-    EXPECT_TRUE(reader().waitFor("OK push button.", *panel, kHeard)) << reader().heard(*panel);
+    EXPECT_TRUE(reader().waitFor(std::string("OK") + voice().role() + ".", *panel, kHeard)) << reader().heard(*panel);
     const auto& all = reader().spoken();
     EXPECT_EQ(std::count(all.begin() + static_cast<long>(mark), all.end(), all[*panel]), 1) << reader().heard(mark);
     EXPECT_TRUE(game.panelShown());
@@ -292,6 +452,144 @@ TEST_F(Orca, WholeGameIsWonByEarAndTheWinPanelIsHeard) {
     const auto exited = game.program().waitExit(Ms(5000));
     ASSERT_TRUE(exited.has_value()) << "Space on OK did not end the program";
     EXPECT_EQ(*exited, 0);
+}
+
+// Asked for by its key and by Orca's own command to read the status bar
+// (Insert+KP_Enter twice), the status gives the seconds the clock shows,
+// the pairs found and the tile that waits for its pair; the focus stays.
+TEST_F(Orca, TheStatusIsHeardOnDemandWithTheSecondsThePairsAndTheWaitingTile) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    // Turns from what Orca says, until one pair is found and a new turn's
+    // first tile is up.
+    SeenBoard seen;
+    int found = 0;
+    int waiting = -1, waitingFace = -1;
+    while (waiting < 0) {
+        auto [a, b] = seen.nextTurn();
+        ASSERT_GE(a, 0);
+        ASSERT_NO_FATAL_FAILURE(focus(a));
+        const auto [first, firstMatched] = turnHeard(a);
+        ASSERT_GE(first, 0) << reader().heard();
+        seen.saw(a, first);
+        if (found == 1) {
+            waiting = a;
+            waitingFace = first;
+            break;
+        }
+        if (b < 0) b = seen.secondTile(a, first);
+        ASSERT_NO_FATAL_FAILURE(focus(b));
+        const std::size_t mark = reader().spoken().size();
+        const auto [second, secondMatched] = turnHeard(b);
+        ASSERT_GE(second, 0) << reader().heard();
+        seen.saw(b, second);
+        if (first == second) {
+            seen.match(a, b);
+            ++found;
+            continue;
+        }
+        ASSERT_TRUE(reader().waitFor(downHeard(voice(), b), mark, kHeard)) << reader().heard(mark);
+    }
+
+    const std::regex status("(\\d+) seconds left, 1 of 12 pairs found, tile " + std::to_string(waiting + 1) + ", " +
+                            voice().faces.at(static_cast<std::size_t>(waitingFace)) + ", waits for its pair");
+    const auto expectSeconds = [&](const std::string& said, std::chrono::steady_clock::time_point asked) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(said, m, status)) << said;
+        const auto [least, most] = secondsLeftNow(asked);
+        const int seconds = std::stoi(m[1]);
+        EXPECT_GE(seconds, least) << said;
+        EXPECT_LE(seconds, most) << said;
+    };
+
+    // The game's key: the status as news.
+    std::size_t mark = reader().spoken().size();
+    auto asked = std::chrono::steady_clock::now();
+    game().x().key("s");
+    std::optional<std::size_t> said;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto& all = reader().spoken();
+            for (std::size_t i = mark + 1; i < all.size(); ++i)
+                if (all[i - 1] == sentence(voice().notice()) && std::regex_search(all[i], status)) said = i;
+            return said.has_value();
+        },
+        kHeard))
+        << "the status was not heard:\n" << reader().heard(mark);
+    expectSeconds(reader().spoken()[*said], asked);
+
+    // Orca's command: the window's title at the first press, its status bar
+    // at the second.
+    mark = reader().spoken().size();
+    asked = std::chrono::steady_clock::now();
+    orcaKey("KP_Enter");
+    orcaKey("KP_Enter");
+    said.reset();
+    const std::string bar = kOrca48 ? " status bar" : " statusbar.";
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto& all = reader().spoken();
+            for (std::size_t i = mark; i < all.size(); ++i)
+                if (all[i].size() > bar.size() && all[i].compare(all[i].size() - bar.size(), bar.size(), bar) == 0)
+                    said = i;
+            return said.has_value();
+        },
+        kHeard))
+        << "the status bar was not read:\n" << reader().heard(mark);
+    expectSeconds(reader().spoken()[*said], asked);
+    EXPECT_EQ(timesSaid("Status bar not found.", mark), 0);
+
+    // The focus is still on the waiting tile: a step reads its neighbour.
+    const bool right = waiting % 6 < 5;
+    mark = reader().spoken().size();
+    game().x().key(right ? "Right" : "Left");
+    const std::string neighbour = tileSaid(voice(), right ? waiting + 1 : waiting - 1, "");
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            const auto& all = reader().spoken();
+            return std::any_of(all.begin() + static_cast<long>(mark), all.end(),
+                               [&](const std::string& said) { return said.rfind(neighbour, 0) == 0; });
+        },
+        kHeard))
+        << reader().heard(mark);
+}
+
+// Focus moved away within the second a pair shows: its turn-back is heard
+// once, naming both tiles, in speech and in braille; the tile the focus
+// left does not speak for itself.
+TEST_F(Orca, ATurnBackTheFocusLeftIsHeardOnceNamingBothTiles) {
+    GameSession& game = this->game();
+    ASSERT_NO_FATAL_FAILURE(start());
+    for (int a = 0; a < 12; a += 2) {
+        const int b = a + 1;
+        ASSERT_NO_FATAL_FAILURE(focus(a));
+        const auto [faceA, matchedA] = turnHeard(a);
+        ASSERT_GE(faceA, 0) << reader().heard();
+        ASSERT_NO_FATAL_FAILURE(focus(b));
+        const std::size_t lines = reader().brailled().size();
+        const std::size_t mark = reader().spoken().size();
+        const auto [faceB, matchedB] = turnHeard(b);
+        ASSERT_GE(faceB, 0) << reader().heard(mark);
+        if (faceA == faceB) continue;
+        // Down, to the row below, before the turn-back.
+        game.x().key("Down");
+        focusMovedTo(b + 6);
+        const auto told = waitForNotice(turnBackSaid(voice(), a, b), mark, kHeard);
+        ASSERT_TRUE(told) << "the turn-back was not heard:\n" << reader().heard(mark);
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                const auto& all = reader().brailled();
+                return std::find(all.begin() + static_cast<long>(lines), all.end(), turnBackSaid(voice(), a, b)) !=
+                       all.end();
+            },
+            kHeard))
+            << braille(lines);
+        std::this_thread::sleep_for(Ms(1500));
+        EXPECT_EQ(timesSaid(sentence(turnBackSaid(voice(), a, b)), mark), 1) << reader().heard(mark);
+        EXPECT_EQ(timesSaid(downHeard(voice(), b), mark), 0) << reader().heard(mark);
+        EXPECT_EQ(timesSaid(downHeard(voice(), a), mark), 0) << reader().heard(mark);
+        return;
+    }
+    FAIL() << "no pair of neighbours failed to match";
 }
 
 }  // namespace

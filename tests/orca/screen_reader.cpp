@@ -29,18 +29,30 @@ void writeHomeFile(const std::string& path, std::string_view text) {
 }
 
 // The text of one `SPEECH OUTPUT: '...'` line of Orca's debug log, which
-// ends in the quoted text and a dict of voice settings.
+// ends in the quoted text and a dict of voice settings; Orca 48's dict holds
+// dicts of its own, so the text ends before the first one.
 std::optional<std::string> utterance(const std::string& line) {
     static const std::string kMark = "SPEECH OUTPUT: '";
     const auto start = line.find(kMark);
     if (start == std::string::npos) return std::nullopt;
-    const auto brace = line.rfind('{');
-    const auto close = line.rfind('\'', brace == std::string::npos ? std::string::npos : brace);
     const auto from = start + kMark.size();
+    const auto settings = line.find("' {", from);
+    const auto brace = settings == std::string::npos ? line.rfind('{') : settings + 2;
+    const auto close = line.rfind('\'', brace == std::string::npos ? std::string::npos : brace);
     if (close == std::string::npos || close < from) return std::nullopt;
     std::string text = line.substr(from, close - from);
     while (!text.empty() && text.back() == ' ') text.pop_back();
     return text;
+}
+
+// The text of one `BRAILLE LINE:  '...'` line of the debug log: the whole
+// line as the display shows it.
+std::optional<std::string> brailleLine(const std::string& line) {
+    static const std::string kMark = "BRAILLE LINE:  '";
+    const auto start = line.find(kMark);
+    const auto close = line.rfind('\'');
+    if (start == std::string::npos || close == std::string::npos || close < start + kMark.size()) return std::nullopt;
+    return line.substr(start + kMark.size(), close - start - kMark.size());
 }
 
 // Whether a process that is not ours has ended: gone, or a zombie that its
@@ -124,7 +136,9 @@ void ScreenReader::readLog() {
     partialLine_ += chunk;
     std::size_t begin = 0;
     for (std::size_t end; (end = partialLine_.find('\n', begin)) != std::string::npos; begin = end + 1) {
-        if (auto text = utterance(partialLine_.substr(begin, end - begin))) spoken_.push_back(std::move(*text));
+        const std::string line = partialLine_.substr(begin, end - begin);
+        if (auto text = utterance(line)) spoken_.push_back(std::move(*text));
+        if (auto braille = brailleLine(line)) brailled_.push_back(std::move(*braille));
     }
     partialLine_.erase(0, begin);
 }
@@ -132,6 +146,19 @@ void ScreenReader::readLog() {
 const std::vector<std::string>& ScreenReader::spoken() {
     readLog();
     return spoken_;
+}
+
+const std::vector<std::string>& ScreenReader::brailled() {
+    readLog();
+    return brailled_;
+}
+
+int ScreenReader::version() {
+    // orca_platform.py: version     = "43.1"
+    const std::string platform = readFile("/usr/lib/python3/dist-packages/orca/orca_platform.py");
+    const auto line = platform.find("\nversion");
+    const auto quote = platform.find('"', line);
+    return line == std::string::npos || quote == std::string::npos ? 0 : std::atoi(platform.c_str() + quote + 1);
 }
 
 std::optional<std::size_t> ScreenReader::waitFor(const std::string& text, std::size_t from, Ms timeout) {

@@ -33,8 +33,14 @@ public:
     ScreenReader(const ScreenReader&) = delete;
     ScreenReader& operator=(const ScreenReader&) = delete;
 
+    // Orca's major version, from its installed files (43 on Debian 12, 48 on
+    // Debian 13), for the words that differ between them; 0 if unknown.
+    static int version();
+
     // Everything Orca has spoken so far, one utterance an entry, in order.
     const std::vector<std::string>& spoken();
+    // Every line Orca has put on the braille display so far, in order.
+    const std::vector<std::string>& brailled();
     // Waits until Orca speaks `text`, the whole of an utterance, as entry
     // `from` or a later one; its index, or empty after `timeout`.
     std::optional<std::size_t> waitFor(const std::string& text, std::size_t from, Ms timeout);
@@ -58,6 +64,7 @@ private:
     std::size_t logRead_ = 0;
     std::string partialLine_;
     std::vector<std::string> spoken_;
+    std::vector<std::string> brailled_;
 };
 
 }  // namespace parvona::test

@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <map>
 #include <memory>
 #include <optional>
@@ -40,6 +41,9 @@ void recordEvent(QAccessibleEvent* event) {
     if (!heardLog) return;
     QAccessibleInterface* iface = event->accessibleInterface();
     Heard heard{event->object(), event->type(), iface ? iface->text(QAccessible::Name) : QString()};
+    // A notification's words are those of the label inside it.
+    if (iface && iface->role() == QAccessible::Notification && iface->childCount() == 1)
+        heard.name = iface->child(0)->text(QAccessible::Name);
     if (event->type() == QAccessible::StateChanged)
         heard.disabledChanged = static_cast<QAccessibleStateChangeEvent*>(event)->changedStates().disabled;
     heard.disabled = iface && iface->state().disabled;
@@ -87,6 +91,24 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return state().ticks.toInt16().value() == 0; }, 5000));
     }
 
+    // The words of each notification shown, in order.
+    QStringList notified() const {
+        QStringList texts;
+        for (const Heard& h : heard) {
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(h.object);
+            if (h.type == QAccessible::ObjectShow && iface && iface->role() == QAccessible::Notification)
+                texts << h.name;
+        }
+        return texts;
+    }
+
+    // A non-matching pair: the first tile and another of a different face.
+    std::pair<int, int> nonPair(int a = 0) {
+        int b = a == 0 ? 1 : 0;
+        while (b == a || faceId(b) == faceId(a)) ++b;
+        return {a, b};
+    }
+
     // Names the screen reader was told of for `object`, in order.
     QStringList heardNames(QObject* object) const {
         QStringList names;
@@ -126,7 +148,8 @@ protected:
             st.focused = false;
             if (!firstState) firstState = st;
             EXPECT_TRUE(st == *firstState);
-            EXPECT_EQ(iface->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+            EXPECT_EQ(iface->actionInterface()->actionNames(),
+                      st.disabled ? QStringList() : QStringList{QAccessibleActionInterface::pressAction()});
             EXPECT_EQ(iface->imageInterface(), nullptr);
             EXPECT_EQ(iface->valueInterface(), nullptr);
             EXPECT_EQ(iface->textInterface(), nullptr);
@@ -209,8 +232,8 @@ TEST_F(SpokenWindowTest, ATurnIsSpokenTileByTileAndATurnedBackPairIsFaceDownAgai
     click(b);
     EXPECT_EQ(nameOf(first), firstUp);
     EXPECT_EQ(nameOf(second), secondUp);
-    EXPECT_FALSE(accessible(first)->state().disabled);
-    EXPECT_FALSE(accessible(second)->state().disabled);
+    // While the pair shows, the rules refuse every click.
+    for (int i = 0; i < Form1Window::kTiles; ++i) EXPECT_TRUE(accessible(window->tile(i))->state().disabled) << i;
     expectFaceDownTilesGiveNothingAway();
 
     waitForTurnBack();
@@ -221,12 +244,12 @@ TEST_F(SpokenWindowTest, ATurnIsSpokenTileByTileAndATurnedBackPairIsFaceDownAgai
     expectFaceDownTilesGiveNothingAway();
 
     // Each change was announced once, carrying the name it led to; the first
-    // tile was told disabled at its turn and enabled again at the second.
+    // tile was told disabled at its turn, every tile while the pair showed,
+    // and all enabled again at the turn-back.
     EXPECT_EQ(heardNames(first), QStringList({firstUp, firstDown}));
     EXPECT_EQ(heardNames(second), QStringList({secondUp, secondDown}));
-    EXPECT_EQ(heardDisabled(first), (std::vector<bool>{true, false}));
-    EXPECT_TRUE(heardDisabled(second).empty());
     for (int i = 0; i < Form1Window::kTiles; ++i) {
+        EXPECT_EQ(heardDisabled(window->tile(i)), (std::vector<bool>{true, false})) << i;
         if (i == a || i == b) continue;
         EXPECT_TRUE(heardNames(window->tile(i)).isEmpty()) << i;
     }
@@ -282,13 +305,7 @@ TEST_F(SpokenWindowTest, TheClockReadsTheSecondsLeftButIsAnnouncedOnlyAtTheSecon
     // What a screen reader that ignores a label's changes hears: a
     // notification shown anew at each of those seconds, the focus left where
     // it was.
-    QStringList notified;
-    for (const Heard& h : heard) {
-        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(h.object);
-        if (h.type == QAccessible::ObjectShow && iface && iface->role() == QAccessible::Notification)
-            notified << h.name;
-    }
-    EXPECT_EQ(notified, announced);
+    EXPECT_EQ(notified(), announced);
     EXPECT_EQ(window->focusWidget(), window->tile(0));
 
     // A caption written again is not announced again.
@@ -371,18 +388,24 @@ TEST_F(SpokenWindowTest, KeysAndThePressActionAreHeardStepByStep) {
          pair ? std::vector<Said>{{t1, QAccessible::NameChanged, up1},
                                   {t2, QAccessible::NameChanged, up2 + ", matched"}}
               : std::vector<Said>{{t1, QAccessible::NameChanged, up1}},
-         pair ? 0 : 2, !pair},
+         pair ? 0 : 2, false},
+        // A pair that does not match shows for a second, in which no tile
+        // can be pressed.
         {"Down", [&] { key(Qt::Key_Down); },
-         {{window->tile(6), QAccessible::Focus, "Tile 7, face down"}}, pair ? 0 : 2, !pair},
+         {{window->tile(6), QAccessible::Focus, "Tile 7, face down"}}, pair ? 0 : 2, false},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.step);
         heard.clear();
         step.act();
         std::vector<Said> said;
-        for (const Heard& h : heard)
+        for (const Heard& h : heard) {
+            // The status bar's name follows every turn; its own test hears it.
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(h.object);
+            if (iface && iface->role() == QAccessible::StatusBar) continue;
             if (h.type == QAccessible::Focus || h.type == QAccessible::NameChanged)
                 said.push_back({h.object, h.type, h.name});
+        }
         EXPECT_EQ(said.size(), step.heard.size());
         for (std::size_t i = 0; i < std::min(said.size(), step.heard.size()); ++i) {
             EXPECT_EQ(said[i].object, step.heard[i].object) << i;
@@ -417,6 +440,180 @@ TEST_F(SpokenWindowTest, APressWhileAPairWaitsForItsTurnBackIsARefusedClick) {
     press(c);
     EXPECT_EQ(state().clicks.toInt16().value(), 1);
     EXPECT_EQ(nameOf(window->tile(c)), QStringLiteral("Tile %1, %2").arg(c + 1).arg(faceOf(c)));
+}
+
+// While a pair that does not match shows, the rules refuse every click:
+// no tile offers its press, and every one comes back with the turn-back.
+// Nothing of it is drawn.
+TEST_F(SpokenWindowTest, WhileAPairShowsNoTileIsPressableUntilItTurnsBack) {
+    const auto [a, b] = nonPair();
+    click(a);
+    const QImage before = frame();
+    click(b);
+    for (int i = 0; i < Form1Window::kTiles; ++i) {
+        SCOPED_TRACE(i);
+        QAccessibleInterface* iface = accessible(window->tile(i));
+        EXPECT_TRUE(iface->state().disabled);
+        EXPECT_TRUE(iface->actionInterface()->actionNames().isEmpty());
+        EXPECT_TRUE(iface->actionInterface()->keyBindingsForAction(QAccessibleActionInterface::pressAction()).isEmpty());
+    }
+    // The window looks as it would without a screen reader: only the
+    // second tile's picture changed.
+    for (const QPoint& p : differingPixels(before, frame()))
+        ASSERT_TRUE(window->tile(b)->geometry().contains(p)) << p.x() << "," << p.y();
+
+    waitForTurnBack();
+    for (int i = 0; i < Form1Window::kTiles; ++i) {
+        SCOPED_TRACE(i);
+        QAccessibleInterface* iface = accessible(window->tile(i));
+        EXPECT_FALSE(iface->state().disabled);
+        EXPECT_EQ(iface->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    }
+}
+
+// The status, read by the screen reader's own command from the window's
+// status bar and told as news at the status key, wherever the focus is.
+TEST_F(SpokenWindowTest, TheStatusTellsTheSecondsThePairsAndTheWaitingTileAndHowTheGameEnded) {
+    window->timer(Timer::oras_m)->stop();  // the test writes the clock
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QObject* bar = nullptr;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+        if (iface && iface->role() == QAccessible::StatusBar) bar = w;
+    }
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(accessible(bar)->state().invisible);
+    // The key moves no focus and draws nothing.
+    auto asked = [&] {
+        heard.clear();
+        QWidget* focus = window->focusWidget();
+        const QImage before = frame();
+        QTest::keyClick(focus, Qt::Key_S);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window->focusWidget(), focus);
+        EXPECT_TRUE(differingPixels(before, frame()).empty());
+        const QStringList said = notified();
+        EXPECT_EQ(said.size(), 1) << said.join(" | ").toStdString();
+        EXPECT_EQ(said.value(0), nameOf(bar));
+        return nameOf(bar);
+    };
+
+    std::map<int, std::vector<int>> pairs;
+    for (int i = 0; i < Form1Window::kTiles; ++i) pairs[faceId(i)].push_back(i);
+    std::vector<std::vector<int>> twins;
+    for (const auto& [face, tiles] : pairs) twins.push_back(tiles);
+    const int waiting = twins.at(1).at(0);
+
+    EXPECT_EQ(asked(), "80 seconds left, 0 of 12 pairs found");
+    click(twins.at(0).at(0));
+    click(twins.at(0).at(1));
+    window->dispatcher().run([&] { window->runtime().setCaption("52"); });
+    click(waiting);
+    EXPECT_EQ(asked(), QStringLiteral("52 seconds left, 1 of 12 pairs found, tile %1, %2, waits for its pair")
+                           .arg(waiting + 1)
+                           .arg(faceOf(waiting)));
+    // The screen reader was told the status bar's new name as it changed,
+    // so that its command reads no old one.
+    window->dispatcher().run([&] { window->runtime().setCaption("51"); });
+    EXPECT_EQ(heardNames(bar).value(heardNames(bar).size() - 1), nameOf(bar));
+    EXPECT_EQ(nameOf(bar), QStringLiteral("51 seconds left, 1 of 12 pairs found, tile %1, %2, waits for its pair")
+                               .arg(waiting + 1)
+                               .arg(faceOf(waiting)));
+
+    click(twins.at(1).at(1));
+    for (std::size_t p = 2; p < twins.size(); ++p) {
+        click(twins.at(p).at(0));
+        click(twins.at(p).at(1));
+    }
+    ASSERT_EQ(window->focusWidget(), window->control(Control::Command2));
+    EXPECT_EQ(asked(), "You won the game, 12 of 12 pairs found, 51 seconds left");
+}
+
+TEST_F(SpokenWindowTest, AfterTheTimeIsUpTheStatusSaysTheGameIsLost) {
+    click(0);
+    window->dispatcher().run([&] { window->runtime().setCaption("1"); });
+    window->timer(Timer::oras_m)->setInterval(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->control(Control::Picture3)->isVisible(); }, 5000));
+    heard.clear();
+    QTest::keyClick(window->focusWidget(), Qt::Key_S);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(notified(), QStringList{"Time is up, you lost the game, 0 of 12 pairs found"});
+}
+
+// A screen reader speaks the focused tile's new name only: a turn-back
+// that the focus has left is told as news, naming both tiles, and one
+// with the focus still on the pair is not told twice.
+TEST_F(SpokenWindowTest, ATurnBackIsToldOnceWhereverTheFocusIs) {
+    const struct {
+        const char* focus;
+        bool onPair;
+    } cases[] = {{"moved away", false}, {"on the second tile", true}, {"on the first tile", true}};
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    int first = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.focus);
+        const auto [a, b] = nonPair(first);
+        first = b + 1;
+        click(a);
+        click(b);
+        Tile* focus = std::string_view(c.focus) == "on the first tile" ? window->tile(a)
+                      : c.onPair                                        ? window->tile(b)
+                                                                        : window->tile(23);
+        focus->setFocus();
+        heard.clear();
+        waitForTurnBack();
+        const QString told = QStringLiteral("Tiles %1 and %2, face down").arg(a + 1).arg(b + 1);
+        EXPECT_EQ(notified().filter(QRegularExpression("^Tiles ")), c.onPair ? QStringList() : QStringList{told});
+    }
+}
+
+// The opening tells the game once, a moment after the window first becomes
+// active, and not at a later activation.
+TEST_F(SpokenWindowTest, TheOpeningIsToldOnceWhenTheWindowFirstBecomesActive) {
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const QString opening =
+        "24 tiles lie face down, 12 pairs of pictures. Find every pair within 80 seconds: the arrow keys move "
+        "between the tiles, Space turns one, and S tells the time left and the pairs found.";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notified().contains(opening); }, 5000)) << notified().join(" | ").toStdString();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::qWait(1500);
+    EXPECT_EQ(notified().count(opening), 1);
+    EXPECT_EQ(window->focusWidget(), window->tile(0));
+}
+
+// The clock's notice is gone at the seconds that are not announced, and a
+// handler at an announced second that did not change it says nothing again.
+TEST_F(SpokenWindowTest, TheClockNoticeGoesAtSilentSecondsAndAnAnnouncedSecondIsToldOnce) {
+    window->timer(Timer::oras_m)->stop();
+    auto clockNotice = [&]() -> QAccessibleInterface* {
+        for (QWidget* w : window->label1()->findChildren<QWidget*>()) {
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+            if (iface && iface->role() == QAccessible::Notification && iface->childCount() == 1 &&
+                iface->child(0)->text(QAccessible::Name).endsWith("left"))
+                return iface;
+        }
+        return nullptr;
+    };
+    window->dispatcher().run([&] { window->runtime().setCaption("60"); });
+    ASSERT_NE(clockNotice(), nullptr);
+    EXPECT_FALSE(clockNotice()->state().invisible);
+    window->dispatcher().run([&] { window->runtime().setCaption("59"); });
+    EXPECT_TRUE(clockNotice()->state().invisible);
+
+    window->dispatcher().run([&] { window->runtime().setCaption("5"); });
+    heard.clear();
+    click(0);  // a handler of its own, the clock unchanged
+    window->dispatcher().run([] {});
+    EXPECT_EQ(notified(), QStringList());
+    EXPECT_TRUE(heardNames(window->label1()).isEmpty());
 }
 
 }  // namespace

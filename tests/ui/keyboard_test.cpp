@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <optional>
 
 #include "builtin_pictures.h"
 #include "window_fixture.h"
@@ -219,6 +220,35 @@ TEST_F(KeyboardTest, MarkFollowsATileThatTakesAnotherSizeAndNeverCoversAControl)
     key(Qt::Key_Left);
     EXPECT_EQ(focusedTile(), 4);
     expectMarkAround(4, unmarked, frame());
+}
+
+// A panel shown by a handler of the rules hands the keyboard focus to its
+// OK, wherever it was and whether or not a screen reader listens, so that
+// Space ends the game at once.
+TEST(KeyboardPanelTest, APanelShownByAHandlerGivesItsOkTheFocusAndSpaceEndsTheGame) {
+    for (auto [panel, button] : {std::pair{Control::Picture2, Control::Command2},
+                                 std::pair{Control::Picture3, Control::Command3}}) {
+        std::optional<int> quit;
+        Form1Window::Options options;
+        options.reporter = [](const std::string& text) { ADD_FAILURE() << text; };
+        options.quit = [&](int status) { quit = status; };
+        Form1Window window(std::move(options));
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        QTest::keyClick(window.focusWidget(), Qt::Key_Right);
+        ASSERT_EQ(window.focusWidget(), window.tile(1));
+
+        // As the rules end a game.
+        window.dispatcher().run([&, panel = panel, button = button] {
+            window.runtime().setVisible(panel, true);
+            window.runtime().setVisible(button, true);
+        });
+        EXPECT_EQ(window.focusWidget(), window.control(button));
+        QTest::keyClick(window.focusWidget(), Qt::Key_Space);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(quit, 0);
+    }
 }
 
 }  // namespace
