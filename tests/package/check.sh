@@ -52,12 +52,17 @@ done
 step "the desktop entry, the metainfo and the program in every language of po/LINGUAS"
 entry=$root/usr/share/applications/org.example.Parvona.desktop
 metainfo=$root/usr/share/metainfo/org.example.Parvona.metainfo.xml
+# msgfmt --xml of gettext 0.23 writes the W3C language tag (pt-BR), earlier
+# ones the locale's name (pt_BR); the package was built with this system's.
+gettext_version=$(LC_ALL=C msgfmt --version | sed -n '1s/.* \([0-9]*\.[0-9]*\).*/\1/p')
 for language in $(grep -v '^#' "$(dirname "$0")/../../po/LINGUAS"); do
     for key in GenericName Comment Keywords; do
         grep -q "^$key\[$language\]=" "$entry" || fail "the desktop entry has no $key[$language]"
     done
-    grep -q "<summary xml:lang=\"$language\">" "$metainfo" || fail "the metainfo has no summary in $language"
-    grep -q "<p xml:lang=\"$language\">" "$metainfo" || fail "the metainfo has no description in $language"
+    tag=$language
+    dpkg --compare-versions "$gettext_version" ge 0.23 && tag=${language//_/-}
+    grep -q "<summary xml:lang=\"$tag\">" "$metainfo" || fail "the metainfo has no summary in $language ($tag)"
+    grep -q "<p xml:lang=\"$tag\">" "$metainfo" || fail "the metainfo has no description in $language ($tag)"
 done
 # The program's translations are built into it: with no display, its one
 # line comes in the session's language.
