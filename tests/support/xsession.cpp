@@ -177,10 +177,16 @@ void XServer::startWeston(const Options& options) {
     }
     const std::string socketName = "wayland-0";
     waylandDisplay_ = runtimeDir_ + "/" + socketName;
+    // The desktop shell fades the desktop in when it starts, and weston 14
+    // (not 10) lets that fade's curtain take the pointer: the first clicks of
+    // a game started at once, within about a second, reached no window. A
+    // config file of our own, so that the user's is not read either.
+    const std::string config = options.scratchDir + "/weston.ini";
+    writeFile(config, "[shell]\nstartup-animation=none\n");
     windowManager_.emplace(Process::Options{
         .argv = {requireProgram("weston"), "--backend=x11-backend.so", "--use-pixman",
                  "--width=" + std::to_string(options.width), "--height=" + std::to_string(options.height),
-                 "--socket=" + socketName, "--no-config"},
+                 "--socket=" + socketName, "--config=" + config},
         .env = {{"DISPLAY", displayName_},
                 {"WAYLAND_DISPLAY", ""},
                 {"XDG_RUNTIME_DIR", runtimeDir_},
