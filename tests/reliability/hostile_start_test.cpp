@@ -157,10 +157,19 @@ INSTANTIATE_TEST_SUITE_P(
 class StartMessages : public ReliabilityTest {};
 
 TEST_F(StartMessages, TheToolkitsWarningsAtStartStillReachStderr) {
-    game().setLauncher({"/usr/bin/env", "-u", "XDG_RUNTIME_DIR"});
+    // A style the session asks for that does not exist: the application
+    // object warns about it while it is built, on Qt 6.4 and 6.8 alike (a
+    // missing runtime directory, which Qt 6.4 warned about there, Qt 6.8
+    // makes without a word).
+    game().setLauncher({"/usr/bin/env", "QT_STYLE_OVERRIDE=no-such-style"});
     game().start();
     EXPECT_TRUE(waitUntil(
-        [&] { return game().program().stderrText().find("XDG_RUNTIME_DIR not set") != std::string::npos; }, Ms(5000)))
+        [&] {
+            return game().program().stderrText().find(
+                       "QApplication: invalid style override 'no-such-style' passed, ignoring it.") !=
+                   std::string::npos;
+        },
+        Ms(5000)))
         << game().program().stderrText();
     game().x().requestClose(game().window());
     EXPECT_EQ(game().program().waitExit(Ms(10000)), 0);
