@@ -47,12 +47,15 @@ unshare_pid=
 tidy() {
     local status=$?
     trap - EXIT INT TERM HUP
+    # Every step below is tried, whatever the one before it found.
+    set +e +o pipefail
     # The run's processes and mounts live in its namespaces; ending its first
     # process ends them all. Anything still mounted below the system (a
     # mmdebstrap that was stopped half way) is let go of, deepest first,
     # before the folder goes; rm never crosses into another file system.
     [[ -n $unshare_pid ]] && kill -KILL "$unshare_pid" 2>/dev/null && wait "$unshare_pid" 2>/dev/null
     findmnt -rn -o TARGET | grep -F "$root/" | sort -r | while read -r m; do umount -l "$m" || true; done
+    echo "debian13.sh: ${SECONDS} s in all"
     if [[ ${D13_KEEP:-0} == 1 ]]; then
         echo "debian13.sh: the system is kept in $root"
     else
@@ -76,7 +79,9 @@ echo "== clone $(git -C "$repo" rev-parse --short HEAD) of $repo"
 git clone --quiet --no-hardlinks "$repo" "$root/parvona"
 
 # Inside: its own /proc, /dev/shm and /tmp; /sys and /dev as the host's.
-# Loopback only, brought up for the X servers' and D-Bus's sockets.
+# Loopback only, brought up for the X servers' and D-Bus's sockets. The
+# package is made and checked whatever the suite found, so that one run
+# shows both.
 inside='set -e
 root=$1
 mount --make-rprivate /
@@ -88,9 +93,11 @@ mount -t tmpfs -o mode=1777 tmpfs "$root/tmp"
 ip link set lo up
 exec chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb JOBS="$2" \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    bash -c "cd /parvona && . /etc/os-release && echo \"== \$PRETTY_NAME\" &&
-        make test PARVONA_REQUIRE_TEST_TOOLS=ON JOBS=\$JOBS && make deb JOBS=\$JOBS &&
-        bash tests/package/check.sh build-deb build"'
+    bash -c "cd /parvona && . /etc/os-release && echo \"== \$PRETTY_NAME\"
+        failed=
+        make test PARVONA_REQUIRE_TEST_TOOLS=ON JOBS=\$JOBS || failed=\"make test\"
+        { make deb JOBS=\$JOBS && bash tests/package/check.sh build-deb build; } || failed=\"\$failed make deb\"
+        [[ -z \$failed ]] || { echo \"== Debian 13: failed: \$failed\"; exit 1; }"'
 echo "== make test, make deb and the package check on Debian 13"
 unshare --mount --pid --net --fork --kill-child bash -c "$inside" bash "$root" "$JOBS" &
 unshare_pid=$!
