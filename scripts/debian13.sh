@@ -2,6 +2,8 @@
 # The whole suite, the Debian package and its check, in a Debian 13 (trixie)
 # system made afresh for the run with mmdebstrap, from the package registry
 # that this machine's apt uses; the committed checkout is cloned into it.
+# There the package is also installed, played and purged
+# (tests/package/install.sh), which no shared machine should be put through.
 # Usage: scripts/debian13.sh   (as root or with sudo; `make test-debian13`)
 #   JOBS        parallel build and test jobs inside (default: nproc)
 #   D13_KEEP=1  keep the system and its build trees afterwards (the folder is
@@ -96,7 +98,8 @@ exec chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb JOBS="$2" 
     bash -c "cd /parvona && . /etc/os-release && echo \"== \$PRETTY_NAME\"
         failed=
         make test PARVONA_REQUIRE_TEST_TOOLS=ON JOBS=\$JOBS || failed=\"make test\"
-        { make deb JOBS=\$JOBS && bash tests/package/check.sh build-deb build; } || failed=\"\$failed make deb\"
+        { make deb JOBS=\$JOBS && bash tests/package/check.sh build-deb build &&
+          PARVONA_THROWAWAY_SYSTEM=1 bash tests/package/install.sh build-deb build; } || failed=\"\$failed make deb\"
         [[ -z \$failed ]] || { echo \"== Debian 13: failed: \$failed\"; exit 1; }"'
 echo "== make test, make deb and the package check on Debian 13"
 unshare --mount --pid --net --fork --kill-child bash -c "$inside" bash "$root" "$JOBS" &

@@ -177,10 +177,11 @@ void XServer::startWeston(const Options& options) {
     }
     const std::string socketName = "wayland-0";
     waylandDisplay_ = runtimeDir_ + "/" + socketName;
-    // The desktop shell fades the desktop in when it starts, and weston 14
-    // (not 10) lets that fade's curtain take the pointer: the first clicks of
-    // a game started at once, within about a second, reached no window. A
-    // config file of our own, so that the user's is not read either.
+    // The desktop shell fades the desktop in when it starts. While it did,
+    // weston 14 (not 10) handed no click to the game started at once: the
+    // first ones, within about a second, were lost, though the board was
+    // already drawn. Without the fade they all arrive. A config file of our
+    // own, so that the user's is not read either.
     const std::string config = options.scratchDir + "/weston.ini";
     writeFile(config, "[shell]\nstartup-animation=none\n");
     windowManager_.emplace(Process::Options{
