@@ -24,6 +24,8 @@ lintian --fail-on error,warning --tag-display-limit 0 "$deb"
 
 step "control fields"
 control=$(dpkg-deb -f "$deb")
+# What dpkg-shlibdeps found on the system the package was built on.
+grep '^Depends:' <<<"$control"
 grep -qx 'Section: games' <<<"$control" || fail "section is not games"
 grep -qx 'Priority: optional' <<<"$control" || fail "priority is not optional"
 grep -qx 'Maintainer: Parvona developers <parvona@example.org>' <<<"$control" || fail "wrong maintainer"
