@@ -10,7 +10,7 @@ BENCH    ?= build-bench
 # it is missing, instead of a warning and a suite left out.
 PARVONA_REQUIRE_TEST_TOOLS ?= OFF
 
-.PHONY: all play build test test-sanitize bench fuzz clean pictures deb
+.PHONY: all play build test test-sanitize test-debian13 bench fuzz clean pictures deb
 
 all: build
 
@@ -84,6 +84,12 @@ deb:
 	eval "$$(dpkg-buildflags --export=sh)" && $(CMAKE) --preset deb -B $(DEB)
 	$(CMAKE) --build $(DEB) -j $(JOBS)
 	cd $(DEB) && cpack -G DEB
+
+# make test, make deb and the package check again in a Debian 13 system made
+# afresh with mmdebstrap, in namespaces of its own (scripts/debian13.sh).
+test-debian13:
+	@bash scripts/deps.sh debian13
+	JOBS=$(JOBS) bash scripts/debian13.sh
 
 clean:
 	rm -rf $(BUILD) $(ASAN) $(BENCH) $(FUZZ) $(DEB)

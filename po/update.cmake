@@ -1,7 +1,8 @@
 # Brings every language's file up to the template po/parvona.pot: new texts
 # come in untranslated, changed ones fuzzy, vanished ones are dropped; a
 # language of po/LINGUAS without a file yet gets one started from the
-# template.
+# template. msgattrib sorts the texts (gettext 0.23 deprecates msgmerge's
+# --sort-output).
 # cmake -DPO_DIR=<po> -DLANGUAGES=<a;b> -DMSGMERGE=.. -DMSGATTRIB=.. -DMSGINIT=.. -P update.cmake
 set(pot ${PO_DIR}/parvona.pot)
 foreach(language ${LANGUAGES})
@@ -17,7 +18,7 @@ foreach(language ${LANGUAGES})
         message(STATUS "Started ${po}: fill in its header and translate it")
     endif()
     execute_process(
-        COMMAND ${MSGMERGE} --quiet --update --backup=none --no-location --sort-output ${po} ${pot}
+        COMMAND ${MSGMERGE} --quiet --update --backup=none --no-location ${po} ${pot}
         COMMAND_ERROR_IS_FATAL ANY)
     execute_process(
         COMMAND ${MSGATTRIB} --no-obsolete --no-location --sort-output -o ${po} ${po}

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a make target needs and the machine lacks.
-# Usage: scripts/deps.sh GROUP...   (groups: build, test, fuzz, bench, package, format)
+# Usage: scripts/deps.sh GROUP...   (groups: build, test, fuzz, bench, package, format, debian13)
+#        scripts/deps.sh --list GROUP...   prints the groups' packages, one a line, installs nothing
 set -euo pipefail
 
 # build: the drawing tool letters the pictures' words from font files, Arabic
@@ -16,11 +17,25 @@ declare -A groups=(
     [bench]="libbenchmark-dev xvfb xauth xdotool x11-utils openbox libx11-dev libxext-dev libxtst-dev"
     [package]="dpkg-dev file lintian appstream desktop-file-utils mandoc"
     [format]="clang-format-14 git"
+    # The whole suite and the package check again in a fresh Debian 13 system
+    # (scripts/debian13.sh): mmdebstrap makes it, git clones the checkout into
+    # it, ip brings up the loopback of its private network.
+    [debian13]="mmdebstrap git iproute2"
 )
+
+list=false
+if [[ ${1:-} == --list ]]; then
+    list=true
+    shift
+fi
 
 want=()
 for g in "$@"; do
     [[ -n "${groups[$g]:-}" ]] || { echo "deps.sh: unknown group '$g'" >&2; exit 2; }
+    if $list; then
+        printf '%s\n' ${groups[$g]}
+        continue
+    fi
     for p in ${groups[$g]}; do
         if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
             want+=("$p")

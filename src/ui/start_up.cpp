@@ -28,6 +28,7 @@
 
 #include "silent_servers.h"
 #include "standard_error.h"
+#include "toolkit_messages.h"
 #include "translations.h"
 
 namespace parvona::ui {
@@ -126,8 +127,9 @@ void StartUp::displayOpened() {
         noDisplay();
     }
     holding_ = false;
-    // From here on too, the toolkit's messages never wait for stderr.
-    qInstallMessageHandler(writeToolkitMessage);
+    // From here on too, the toolkit's messages never wait for stderr, and a
+    // warning said again is not written again.
+    qInstallMessageHandler(writeToolkitMessageOnce);
     std::vector<Held> messages;
     {
         const std::lock_guard<std::mutex> lock(heldLock);

@@ -69,6 +69,15 @@ def qt(lupdate, ts_dir, languages, sources):
             check_ts(copy, language)
 
 
+def xml_lang(language):
+    """The xml:lang that this system's msgfmt --xml writes for a language of po/LINGUAS: gettext 0.23
+    writes the W3C form (pt-BR), earlier ones the locale's name as it stands (pt_BR)."""
+    banner = subprocess.run(["msgfmt", "--version"], check=True, capture_output=True, text=True,
+                            env={"LC_ALL": "C"}).stdout.splitlines()[0]
+    version = tuple(int(n) for n in re.search(r"(\d+)\.(\d+)", banner).groups())
+    return language.replace("_", "-") if version >= (0, 23) else language
+
+
 def po(cmake, source_dir, languages, desktop, metainfo):
     source = Path(source_dir)
     with tempfile.TemporaryDirectory() as tmp:
@@ -95,8 +104,9 @@ def po(cmake, source_dir, languages, desktop, metainfo):
         for key in ("GenericName", "Comment", "Keywords"):
             if f"\n{key}[{language}]=" not in entry:
                 problems.append(f"the desktop entry has no {key}[{language}]")
-        if f'<summary xml:lang="{language}">' not in info or f'<p xml:lang="{language}">' not in info:
-            problems.append(f"the metainfo has no summary or description in {language}")
+        tag = xml_lang(language)
+        if f'<summary xml:lang="{tag}">' not in info or f'<p xml:lang="{tag}">' not in info:
+            problems.append(f"the metainfo has no summary or description in {language} (xml:lang {tag!r})")
     # The game's name is its own in every language.
     if "\nName[" in entry or "<name xml:lang=" in info:
         problems.append("the name Parvona is translated")

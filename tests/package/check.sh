@@ -24,6 +24,8 @@ lintian --fail-on error,warning --tag-display-limit 0 "$deb"
 
 step "control fields"
 control=$(dpkg-deb -f "$deb")
+# What dpkg-shlibdeps found on the system the package was built on.
+grep '^Depends:' <<<"$control"
 grep -qx 'Section: games' <<<"$control" || fail "section is not games"
 grep -qx 'Priority: optional' <<<"$control" || fail "priority is not optional"
 grep -qx 'Maintainer: Parvona developers <parvona@example.org>' <<<"$control" || fail "wrong maintainer"
@@ -53,6 +55,9 @@ done
 step "the desktop entry, the metainfo and the program in every language of po/LINGUAS"
 entry=$root/usr/share/applications/org.example.Parvona.desktop
 metainfo=$root/usr/share/metainfo/org.example.Parvona.metainfo.xml
+# msgfmt --xml of gettext 0.23 writes the W3C language tag (pt-BR), earlier
+# ones the locale's name (pt_BR); the package was built with this system's.
+gettext_version=$(LC_ALL=C msgfmt --version | sed -n '1s/.* \([0-9]*\.[0-9]*\).*/\1/p')
 # The languages as the build read them from po/LINGUAS.
 languages=$(sed -n 's/^PARVONA_LANGUAGES:INTERNAL=//p' "$debdir/CMakeCache.txt")
 [[ -n $languages ]] || fail "the build names no languages"
@@ -60,8 +65,10 @@ for language in ${languages//;/ }; do
     for key in GenericName Comment Keywords; do
         grep -q "^$key\[$language\]=" "$entry" || fail "the desktop entry has no $key[$language]"
     done
-    grep -q "<summary xml:lang=\"$language\">" "$metainfo" || fail "the metainfo has no summary in $language"
-    grep -q "<p xml:lang=\"$language\">" "$metainfo" || fail "the metainfo has no description in $language"
+    tag=$language
+    dpkg --compare-versions "$gettext_version" ge 0.23 && tag=${language//_/-}
+    grep -q "<summary xml:lang=\"$tag\">" "$metainfo" || fail "the metainfo has no summary in $language ($tag)"
+    grep -q "<p xml:lang=\"$tag\">" "$metainfo" || fail "the metainfo has no description in $language ($tag)"
 done
 # The program's translations are built into it: with no display, its one
 # line comes in the session's language.

@@ -178,23 +178,24 @@ TEST_P(HostileStart, ABadPictureStillGivesTheBoxAndStatus1) {
 INSTANTIATE_TEST_SUITE_P(
     Starts, HostileStart,
     ::testing::Values(
-        // The X connection would take descriptor 2, and the toolkit's warning
-        // about the missing runtime directory would go into it.
-        Start{"StderrClosedWithoutARuntimeDirectory", {"/bin/sh", "-c", kClosedStderr}, {{"XDG_RUNTIME_DIR", ""}}},
+        // The X connection would take descriptor 2, and the toolkit's warnings
+        // at start would go into it: Qt 6.4's about the missing runtime
+        // directory, and on every Qt the one about an unknown style.
+        Start{"StderrClosedWithoutARuntimeDirectory", {"/bin/sh", "-c", kClosedStderr}, {{"XDG_RUNTIME_DIR", ""}, {"QT_STYLE_OVERRIDE", "no-such-style"}}},
         Start{"StderrClosedInADesktopSession", {"/bin/sh", "-c", kClosedStderr}},
         Start{"AllStandardStreamsClosed", {"/bin/sh", "-c", R"(exec "$0" <&- >&- 2>&-)"}},
         // The reader has gone before the program starts: the report meets a
-        // broken pipe, and without a runtime directory the toolkit's warning
-        // at start does so first.
+        // broken pipe, and the toolkit's warnings at start (the runtime
+        // directory's on Qt 6.4, the unknown style's on every Qt) do so first.
         Start{"StderrAPipeWhoseReaderHasGone", {"/bin/bash", "-c", kDeadPipe}},
         Start{"StderrAPipeWhoseReaderHasGoneWithoutARuntimeDirectory",
               {"/bin/bash", "-c", kDeadPipe},
-              {{"XDG_RUNTIME_DIR", ""}}},
+              {{"XDG_RUNTIME_DIR", ""}, {"QT_STYLE_OVERRIDE", "no-such-style"}}},
         // The reader lives but reads nothing: the report before the box, and
-        // without a runtime directory the toolkit's warning held back at
-        // start, must be dropped rather than waited for.
+        // the toolkit's warnings held back at start, must be dropped rather
+        // than waited for.
         Start{"StderrAFullPipe", {}, {}, true},
-        Start{"StderrAFullPipeWithoutARuntimeDirectory", {}, {{"XDG_RUNTIME_DIR", ""}}, true},
+        Start{"StderrAFullPipeWithoutARuntimeDirectory", {}, {{"XDG_RUNTIME_DIR", ""}, {"QT_STYLE_OVERRIDE", "no-such-style"}}, true},
         // The toolkit's own options change nothing: not the display, not the
         // platform (offscreen would show nothing here), not the style (an
         // unknown one would be warned about), and nothing prints a usage.
@@ -243,10 +244,19 @@ INSTANTIATE_TEST_SUITE_P(
 class StartMessages : public ReliabilityTest {};
 
 TEST_F(StartMessages, TheToolkitsWarningsAtStartStillReachStderr) {
-    game().setEnvironment("XDG_RUNTIME_DIR", "");
+    // A style the session asks for that does not exist: the application
+    // object warns about it while it is built, on Qt 6.4 and 6.8 alike (a
+    // missing runtime directory, which Qt 6.4 warned about there, Qt 6.8
+    // makes without a word).
+    game().setEnvironment("QT_STYLE_OVERRIDE", "no-such-style");
     game().start();
     EXPECT_TRUE(waitUntil(
-        [&] { return game().program().stderrText().find("XDG_RUNTIME_DIR not set") != std::string::npos; }, Ms(5000)))
+        [&] {
+            return game().program().stderrText().find(
+                       "QApplication: invalid style override 'no-such-style' passed, ignoring it.") !=
+                   std::string::npos;
+        },
+        Ms(5000)))
         << game().program().stderrText();
     game().x().requestClose(game().window());
     EXPECT_EQ(game().program().waitExit(Ms(10000)), 0);

@@ -177,10 +177,17 @@ void XServer::startWeston(const Options& options) {
     }
     const std::string socketName = "wayland-0";
     waylandDisplay_ = runtimeDir_ + "/" + socketName;
+    // The desktop shell fades the desktop in when it starts. While it did,
+    // weston 14 (not 10) handed no click to the game started at once: the
+    // first ones, within about a second, were lost, though the board was
+    // already drawn. Without the fade they all arrive. A config file of our
+    // own, so that the user's is not read either.
+    const std::string config = options.scratchDir + "/weston.ini";
+    writeFile(config, "[shell]\nstartup-animation=none\n");
     windowManager_.emplace(Process::Options{
         .argv = {requireProgram("weston"), "--backend=x11-backend.so", "--use-pixman",
                  "--width=" + std::to_string(options.width), "--height=" + std::to_string(options.height),
-                 "--socket=" + socketName, "--no-config"},
+                 "--socket=" + socketName, "--config=" + config},
         .env = {{"DISPLAY", displayName_},
                 {"WAYLAND_DISPLAY", ""},
                 {"XDG_RUNTIME_DIR", runtimeDir_},
