@@ -11,7 +11,8 @@ namespace {
 
 void BM_LoadPictureFile90x90(benchmark::State& state) {
     const std::string gamePath = "c:\\parvona\\a.gif";
-    const std::string host = parvona::assets::hostPath(gamePath, parvona::assets::driveCRootFor(PARVONA_BENCH_BIN_DIR));
+    const std::string host =
+        parvona::assets::hostPath(gamePath, parvona::assets::driveCRootFor(PARVONA_BENCH_BIN_DIR));
     if (!std::filesystem::exists(host)) {
         state.SkipWithError(("no picture at " + host).c_str());
         return;

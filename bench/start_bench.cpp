@@ -23,9 +23,10 @@ namespace {
 class Daemon {
 public:
     Daemon() {
-        pipe_ = ::popen("exec /usr/bin/dbus-daemon --session --nofork --nopidfile --print-address=1 --print-pid=1 "
-                        "2>/dev/null",
-                        "r");
+        pipe_ = ::popen(
+            "exec /usr/bin/dbus-daemon --session --nofork --nopidfile --print-address=1 --print-pid=1 "
+            "2>/dev/null",
+            "r");
         std::array<char, 512> address{};
         std::array<char, 32> pid{};
         if (pipe_ == nullptr || std::fgets(address.data(), address.size(), pipe_) == nullptr ||

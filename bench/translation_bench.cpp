@@ -32,15 +32,11 @@ void loadFor(benchmark::State& state, const char* locale) {
 void BM_LoadTranslationGerman(benchmark::State& state) { loadFor(state, "de_DE.UTF-8"); }
 BENCHMARK(BM_LoadTranslationGerman);
 
-void BM_LoadTranslationBrazilianPortuguese(benchmark::State& state) {
-    loadFor(state, "pt_BR.UTF-8");
-}
+void BM_LoadTranslationBrazilianPortuguese(benchmark::State& state) { loadFor(state, "pt_BR.UTF-8"); }
 BENCHMARK(BM_LoadTranslationBrazilianPortuguese);
 
 // Every language of the locale is tried before the English file is taken.
-void BM_LoadTranslationUnknownFallsBackToEnglish(benchmark::State& state) {
-    loadFor(state, "nl_NL.UTF-8");
-}
+void BM_LoadTranslationUnknownFallsBackToEnglish(benchmark::State& state) { loadFor(state, "nl_NL.UTF-8"); }
 BENCHMARK(BM_LoadTranslationUnknownFallsBackToEnglish);
 
 void BM_TranslateOneText(benchmark::State& state) {

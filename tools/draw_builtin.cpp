@@ -278,8 +278,8 @@ QImage drawTileBack(int scale) {
             int r = 0, g = 0, b = 0;
             for (int sy = 0; sy < kSamples; ++sy)
                 for (int sx = 0; sx < kSamples; ++sx) {
-                    const QColor c = tileBackAt((x + (sx + 0.5) / kSamples) / scale,
-                                                (y + (sy + 0.5) / kSamples) / scale);
+                    const QColor c =
+                        tileBackAt((x + (sx + 0.5) / kSamples) / scale, (y + (sy + 0.5) / kSamples) / scale);
                     r += c.red();
                     g += c.green();
                     b += c.blue();

@@ -280,8 +280,8 @@ void paintSymbol(QPainter& p, const QPainterPath& shape, const QColor& colour) {
     p.save();
     p.setClipPath(shape);
     QPainterPath gloss;
-    gloss.addEllipse(QRectF(r.left() - r.width() * 0.2, r.top() - r.height() * 0.55, r.width() * 1.1,
-                            r.height() * 0.95));
+    gloss.addEllipse(
+        QRectF(r.left() - r.width() * 0.2, r.top() - r.height() * 0.55, r.width() * 1.1, r.height() * 0.95));
     QLinearGradient sheen(r.topLeft(), QPointF(r.left(), r.top() + r.height() * 0.45));
     sheen.setColorAt(0.0, QColor(255, 255, 255, 170));
     sheen.setColorAt(1.0, QColor(255, 255, 255, 25));

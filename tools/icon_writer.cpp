@@ -32,7 +32,7 @@ std::vector<std::uint8_t> encodeIcon(int size, std::span<const std::uint32_t> ar
     for (auto& p : opaque) p = (p >> 24) >= 128 ? (p & 0xFFFFFFU) : 0U;
     const IndexedImage indexed = quantize(size, size, opaque, false);
 
-    const std::uint32_t colourRowBytes = n;             // 8 bpp, 32-pixel multiples are aligned
+    const std::uint32_t colourRowBytes = n;  // 8 bpp, 32-pixel multiples are aligned
     const std::uint32_t maskRowBytes = ((n + 31) / 32) * 4;
     const std::uint32_t dibBytes = 40 + 256 * 4 + n * colourRowBytes + n * maskRowBytes;
 

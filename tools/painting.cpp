@@ -103,9 +103,10 @@ Script scriptOf(const QString& text) {
 }
 
 QString familyFor(Script script) {
-    static const QString latin = familyFrom({QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"),
-                                             QStringLiteral("/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf")},
-                                            {}, "fonts-dejavu-core");
+    static const QString latin =
+        familyFrom({QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"),
+                    QStringLiteral("/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf")},
+                   {}, "fonts-dejavu-core");
     switch (script) {
     case Script::Latin: return latin;
     case Script::Arabic: {
@@ -121,8 +122,10 @@ QString familyFor(Script script) {
         static std::map<QString, QString> found;
         auto at = found.find(wanted);
         if (at == found.end())
-            at = found.emplace(wanted, familyFrom({QStringLiteral("/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc")},
-                                                  wanted, "fonts-noto-cjk"))
+            at = found
+                     .emplace(wanted,
+                              familyFrom({QStringLiteral("/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc")},
+                                         wanted, "fonts-noto-cjk"))
                      .first;
         return at->second;
     }
@@ -252,7 +255,8 @@ void spaceMarks(LetteringShapes& shapes, double outline, double markRim, double 
     // Side by side over one letter (the two dots of Ü): apart by halves.
     for (std::size_t i = 0; i < shapes.marks.size(); ++i)
         for (std::size_t j = i + 1; j < shapes.marks.size(); ++j) {
-            auto& l = shapes.marks[i].bounds.left() <= shapes.marks[j].bounds.left() ? shapes.marks[i] : shapes.marks[j];
+            auto& l = shapes.marks[i].bounds.left() <= shapes.marks[j].bounds.left() ? shapes.marks[i]
+                                                                                     : shapes.marks[j];
             auto& r = &l == &shapes.marks[i] ? shapes.marks[j] : shapes.marks[i];
             if (!overlap(l.bounds.top(), l.bounds.bottom(), r.bounds.top(), r.bounds.bottom())) continue;
             const double gap = r.bounds.left() - l.bounds.right();

@@ -67,8 +67,7 @@ Translation readTs(const QString& path) {
                 out.texts[source] = translation;
         }
     }
-    if (xml.hasError())
-        throw std::runtime_error(path.toStdString() + ": " + xml.errorString().toStdString());
+    if (xml.hasError()) throw std::runtime_error(path.toStdString() + ": " + xml.errorString().toStdString());
     return out;
 }
 
@@ -80,8 +79,7 @@ PictureWords englishWords() {
 
 std::map<QString, PictureWords> translatedWords(const QDir& translations) {
     std::map<QString, PictureWords> out;
-    const QStringList files =
-        translations.entryList({QStringLiteral("parvona_*.ts")}, QDir::Files, QDir::Name);
+    const QStringList files = translations.entryList({QStringLiteral("parvona_*.ts")}, QDir::Files, QDir::Name);
     for (const QString& name : files) {
         const Translation t = readTs(translations.filePath(name));
         if (t.language.isEmpty() || t.language == QLatin1String("en")) continue;

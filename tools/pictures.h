@@ -18,8 +18,8 @@ QImage drawLosePanel(int scale, const QString& word);   // 280 x 150
 struct LetteringPlace;
 LetteringPlace winLettering();
 LetteringPlace loseLettering();
-QImage drawOkButton(int scale);    // 132 x 30
-QImage drawIcon(int size);         // size x size, with transparency
+QImage drawOkButton(int scale);  // 132 x 30
+QImage drawIcon(int size);       // size x size, with transparency
 
 // The picture folder.
 QImage drawFace(ui::shipped::Drawing drawing, int scale);  // 90 x 90

@@ -75,7 +75,8 @@ int main(int argc, char** argv) {
     const QPixmap turned = filled(kTileSize, kTileSize, QColor(0, 60, 90), QColor(0, 160, 160));
     std::array<QPixmap, kTiles> faces;
     for (int i = 0; i < kTiles; ++i)
-        faces[i] = filled(kTileSize, kTileSize, QColor::fromHsv(i * 15, 200, 120), QColor::fromHsv(i * 15, 80, 250));
+        faces[i] =
+            filled(kTileSize, kTileSize, QColor::fromHsv(i * 15, 200, 120), QColor::fromHsv(i * 15, 80, 250));
 
     std::array<Tile*, kTiles> tiles{};
     int first = -1;

@@ -130,7 +130,8 @@ void shortRun(XDisplay& x, const Subject& s, int run, int turns, const std::stri
         sleepMs(30);
         sent = x.click();
         Pixels seen;
-        auto t = pollUntil(x, w, r, 2000, [&](const Pixels& p) { return !(p == s.back); }, &seen);
+        auto t = pollUntil(
+            x, w, r, 2000, [&](const Pixels& p) { return !(p == s.back); }, &seen);
         if (!t) {
             ++out.clicksMissed;
             return std::nullopt;
@@ -230,8 +231,9 @@ void longRuns(std::vector<std::pair<const Subject*, Samples*>> who, const std::s
             worst = std::max(worst, std::fabs(in.changes[k] - c1 - 1000.0 * static_cast<double>(k)));
         out.tickDevMs.push_back(worst);
         if (in.changes.size() == 80) out.driftMs.push_back(in.changes.back() - c1 - 79000);
-        else std::fprintf(stderr, "%s: %zu clock changes seen, 80 expected\n", in.subject->name.c_str(),
-                          in.changes.size());
+        else
+            std::fprintf(stderr, "%s: %zu clock changes seen, 80 expected\n", in.subject->name.c_str(),
+                         in.changes.size());
         if (in.panelAt) out.panelDevMs.push_back(*in.panelAt - c1 - 79000);
     }
 }
@@ -393,17 +395,17 @@ int run(int argc, char** argv) {
         }
     const double su = median(g.startupMs);
     const double suF = median(f.startupMs);
-    rows.push_back({"start-up to first full frame (median ms)", fmt(su), fmt(suF), fmt(su / suF, "%.2f") + " / <= 1.10",
-                    yes(su / suF <= 1.10)});
-    rows.push_back({"  of which: window mapped (median ms)", fmt(median(g.mappedMs)), fmt(median(f.mappedMs)), "-",
-                    "-"});
+    rows.push_back({"start-up to first full frame (median ms)", fmt(su), fmt(suF),
+                    fmt(su / suF, "%.2f") + " / <= 1.10", yes(su / suF <= 1.10)});
+    rows.push_back(
+        {"  of which: window mapped (median ms)", fmt(median(g.mappedMs)), fmt(median(f.mappedMs)), "-", "-"});
     const double mem = median(g.peakKiB) / 1024;
     const double memF = median(f.peakKiB) / 1024;
     rows.push_back({"peak memory VmHWM (median MiB)", fmt(mem), fmt(memF), fmt(mem / memF, "%.2f") + " / <= 1.10",
                     yes(mem / memF <= 1.10)});
     const double idle = median(g.idleStatMs);
-    rows.push_back({"idle CPU over 20 s, utime+stime (median ms)", fmt(idle, "%.0f"), fmt(median(f.idleStatMs), "%.0f"),
-                    "<= 20 ms", yes(idle <= 20)});
+    rows.push_back({"idle CPU over 20 s, utime+stime (median ms)", fmt(idle, "%.0f"),
+                    fmt(median(f.idleStatMs), "%.0f"), "<= 20 ms", yes(idle <= 20)});
     rows.push_back({"idle CPU over 20 s, schedstat (median / max ms)",
                     fmt(median(g.idleSchedMs), "%.1f") + " / " + fmt(maxOf(g.idleSchedMs), "%.1f"),
                     fmt(median(f.idleSchedMs), "%.1f") + " / " + fmt(maxOf(f.idleSchedMs), "%.1f"), "<= 20 ms",
@@ -425,10 +427,12 @@ int run(int argc, char** argv) {
     const double dev = maxOf(g.tickDevMs);
     rows.push_back({"clock tick off its 1000 ms grid (worst ms, ticks 2-81)", fmt(dev), fmt(maxOf(f.tickDevMs)),
                     "<= 15 ms", yes(dev <= 15)});
-    const double drift = g.driftMs.empty() ? NAN : *std::max_element(g.driftMs.begin(), g.driftMs.end(),
-                                                                     [](double a, double b) { return std::fabs(a) < std::fabs(b); });
-    rows.push_back({"clock drift, tick 81 - tick 2 - 79 s (worst ms)", fmt(drift), fmt(median(f.driftMs)), "|d| <= 15 ms",
-                    yes(std::fabs(drift) <= 15)});
+    const double drift = g.driftMs.empty()
+                             ? NAN
+                             : *std::max_element(g.driftMs.begin(), g.driftMs.end(),
+                                                 [](double a, double b) { return std::fabs(a) < std::fabs(b); });
+    rows.push_back({"clock drift, tick 81 - tick 2 - 79 s (worst ms)", fmt(drift), fmt(median(f.driftMs)),
+                    "|d| <= 15 ms", yes(std::fabs(drift) <= 15)});
     rows.push_back({"lose panel vs tick 81 of the grid (worst ms)", fmt(maxOf(g.panelDevMs)), "-", "<= 15 ms",
                     yes(maxOf(g.panelDevMs) <= 15)});
     rows.push_back({"first visible tick (tick 2) after process start (median ms)", fmt(median(g.firstTickMs)),

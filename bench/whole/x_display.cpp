@@ -61,13 +61,11 @@ int onXError(Display*, XErrorEvent*) {
 }  // namespace
 
 Child::Child(const std::string& program, const std::string& displayName, const std::string& logPath)
-    : startMs_(nowMs()),
-      process_(test::Process::Options{.argv = {program},
-                                     .env = {{"DISPLAY", displayName},
-                                             {"QT_QPA_PLATFORM", "xcb"},
-                                             {"WAYLAND_DISPLAY", ""}},
-                                     .stdoutPath = "/dev/null",
-                                     .stderrPath = logPath}) {}
+    : startMs_(nowMs()), process_(test::Process::Options{
+                             .argv = {program},
+                             .env = {{"DISPLAY", displayName}, {"QT_QPA_PLATFORM", "xcb"}, {"WAYLAND_DISPLAY", ""}},
+                             .stdoutPath = "/dev/null",
+                             .stderrPath = logPath}) {}
 
 XDisplay::Scratch::Scratch() {
     std::string pattern = (std::filesystem::temp_directory_path() / "parvona-bench-XXXXXX").string();
@@ -88,10 +86,11 @@ struct XDisplay::Shm {
 };
 
 XDisplay::XDisplay(int width, int height, bool windowManager)
-    : server_({.width = width, .height = height, .scratchDir = scratch_.path,
-                .manager = windowManager ? test::WindowManager::Openbox : test::WindowManager::Absent}),
-      client_(server_.displayName()),
-      dpy_(client_.display()) {
+    : server_({.width = width,
+               .height = height,
+               .scratchDir = scratch_.path,
+               .manager = windowManager ? test::WindowManager::Openbox : test::WindowManager::Absent}),
+      client_(server_.displayName()), dpy_(client_.display()) {
     XSetErrorHandler(onXError);
     int major = 0;
     int minor = 0;

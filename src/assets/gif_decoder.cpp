@@ -300,10 +300,8 @@ Image decode(std::span<const std::uint8_t> bytes) {
     for (;;) {
         const std::uint8_t block = in.byte();
         if (block == kExtensionIntroducer) {
-            if (in.byte() == kGraphicControlLabel)
-                control = readGraphicControl(in);
-            else
-                in.skipSubBlocks();
+            if (in.byte() == kGraphicControlLabel) control = readGraphicControl(in);
+            else in.skipSubBlocks();
             continue;
         }
         if (block != kImageSeparator) invalidPicture();  // includes a trailer before any frame with pixels

@@ -116,16 +116,15 @@ std::string driveCRootFor(const std::string& binDir) {
 #ifndef PARVONA_DATA_FROM_BINDIR
 #error "PARVONA_DATA_FROM_BINDIR: the data folder as seen from the program's folder, set by CMake"
 #endif
-    const std::filesystem::path root =
-        std::filesystem::path(binDir) / PARVONA_DATA_FROM_BINDIR / "drive_c";
+    const std::filesystem::path root = std::filesystem::path(binDir) / PARVONA_DATA_FROM_BINDIR / "drive_c";
     return root.lexically_normal().string();
 }
 
 std::string hostPath(std::string_view gamePath, const std::string& driveCRoot) {
     if (driveCRoot.empty()) fail(ErrorNumber::FileNotFound, gamePath, kNoProgramFolder);
     // Only paths on c: have a place here, and none may climb out of it.
-    const bool onDriveC = gamePath.size() > 3 && (gamePath[0] == 'c' || gamePath[0] == 'C') &&
-                          gamePath[1] == ':' && gamePath[2] == '\\';
+    const bool onDriveC = gamePath.size() > 3 && (gamePath[0] == 'c' || gamePath[0] == 'C') && gamePath[1] == ':' &&
+                          gamePath[2] == '\\';
     const std::string_view rest = onDriveC ? gamePath.substr(3) : std::string_view{};
     if (!onDriveC || rest.find("..") != std::string_view::npos || rest.find('\0') != std::string_view::npos ||
         rest.find('/') != std::string_view::npos)

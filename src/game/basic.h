@@ -34,10 +34,8 @@ const char* errorText(ErrorNumber number);
 // as the picture limits do.
 class RuntimeError : public std::runtime_error {
 public:
-    RuntimeError(ErrorNumber number, const std::string& text, std::string file = {},
-                 std::string hostPath = {})
-        : std::runtime_error(text), number_(number), file_(std::move(file)),
-          hostPath_(std::move(hostPath)) {}
+    RuntimeError(ErrorNumber number, const std::string& text, std::string file = {}, std::string hostPath = {})
+        : std::runtime_error(text), number_(number), file_(std::move(file)), hostPath_(std::move(hostPath)) {}
 
     ErrorNumber number() const { return number_; }
     const std::string& file() const { return file_; }
@@ -85,7 +83,7 @@ inline constexpr Int16 kFalse{0};
 class Variant {
 public:
     constexpr Variant() = default;
-    constexpr Variant(Int16 v) : v_(v) {}  // NOLINT(google-explicit-constructor)
+    constexpr Variant(Int16 v) : v_(v) {}       // NOLINT(google-explicit-constructor)
     constexpr Variant(int v) : v_(Int16(v)) {}  // NOLINT(google-explicit-constructor)
 
     constexpr bool isEmpty() const { return !v_.has_value(); }

@@ -14,24 +14,24 @@ namespace parvona::game {
 // The module variables, in their declared order. Each comes into being with
 // the window at 0 or empty.
 struct State {
-    Int16 face;    // face id of the tile revealed last
-    Int16 pos;     // deal position being filled, 0 to 24
-    Int16 scan;    // placed cards still to compare; next is deck(scan - 1)
-    Int16 shown;   // tiles revealed in the current turn, 0 to 2
-    Int16 tile;    // index of the tile clicked last
-    Int16 card;    // card value of the tile clicked last
-    Int16 tile2;   // second tile of the turn
-    Int16 tile1;   // first tile of the turn
-    Int16 face2;   // face id of the second tile
-    Int16 face1;   // face id of the first tile
+    Int16 face;                // face id of the tile revealed last
+    Int16 pos;                 // deal position being filled, 0 to 24
+    Int16 scan;                // placed cards still to compare; next is deck(scan - 1)
+    Int16 shown;               // tiles revealed in the current turn, 0 to 2
+    Int16 tile;                // index of the tile clicked last
+    Int16 card;                // card value of the tile clicked last
+    Int16 tile2;               // second tile of the turn
+    Int16 tile1;               // first tile of the turn
+    Int16 face2;               // face id of the second tile
+    Int16 face1;               // face id of the first tile
     FixedArray<Variant> deck;  // card value of each tile, elements 0 to 23
     FixedArray<Int16> draws;   // latest draw for each deal position
-    Variant ticks;      // calls of mal's Timer handler since the last turn-back
-    Variant clicks;     // clicks in the current turn, refused ones included
-    Int16 secs;         // seconds left on the clock
-    Int16 dealing;      // truth value: true while the deal runs
-    Variant remaining;  // tiles not yet matched
-    Int16 phase;        // where the game stands: playing, won or lost
+    Variant ticks;             // calls of mal's Timer handler since the last turn-back
+    Variant clicks;            // clicks in the current turn, refused ones included
+    Int16 secs;                // seconds left on the clock
+    Int16 dealing;             // truth value: true while the deal runs
+    Variant remaining;         // tiles not yet matched
+    Int16 phase;               // where the game stands: playing, won or lost
 };
 
 struct CardRow {

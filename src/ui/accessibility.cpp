@@ -403,9 +403,7 @@ void sendNameToBus(QObject* object, const QString& name) {
 // the object's line anew, from its current name; on an object without text
 // it says nothing. Orca 48 (Debian 13) draws the line anew at the name
 // change itself, and the orca tests read the braille line on both.
-void redrawBraille(QObject* object) {
-    sendToBus(object, QStringLiteral("TextSelectionChanged"), QString(), 0);
-}
+void redrawBraille(QObject* object) { sendToBus(object, QStringLiteral("TextSelectionChanged"), QString(), 0); }
 
 }  // namespace
 
@@ -476,7 +474,8 @@ void SpokenWindow::clockChanged() {
 QString SpokenWindow::statusText() const {
     const QString seconds = spokenClock(QString::fromStdString(runtime_.caption()));
     //: How many pairs the player has found so far, out of the 12 of a game.
-    const QString pairs = QCoreApplication::translate("Status", "%n of 12 pairs found", nullptr, pairsFound(runtime_));
+    const QString pairs =
+        QCoreApplication::translate("Status", "%n of 12 pairs found", nullptr, pairsFound(runtime_));
     if (!controls_.picture2->isHidden())
         //: The status once the game is won: %1 is how many pairs were found, %2 the seconds left.
         return QCoreApplication::translate("Status", "You won the game, %1, %2").arg(pairs, seconds);
@@ -547,7 +546,6 @@ Accessibility::Accessibility(QWidget& window, const RuntimeControls& controls, c
         if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(w))
             QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
     }
-
 }
 
 Accessibility::~Accessibility() = default;

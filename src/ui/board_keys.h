@@ -26,8 +26,7 @@ public:
 
     // Puts the focus on the first tile; the mark stays hidden until a key
     // moves it.
-    BoardKeys(QWidget& window, const std::array<Tile*, board::kTiles>& tiles,
-              std::array<QWidget*, 2> okButtons);
+    BoardKeys(QWidget& window, const std::array<Tile*, board::kTiles>& tiles, std::array<QWidget*, 2> okButtons);
 
     bool markShown() const { return markShown_; }
     // The pixels the mark covers around a tile in `tile`'s place, before the

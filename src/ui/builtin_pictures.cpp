@@ -43,8 +43,8 @@ QImage decodeGifResource(const QString& path) {
     if (!resource.isValid()) return {};
     const QByteArray bytes = resource.uncompressedData();
     try {
-        assets::Image image = assets::decodeGif(
-            std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())));
+        assets::Image image = assets::decodeGif(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                                          static_cast<std::size_t>(bytes.size())));
         return toQImage(image);
     } catch (const std::exception&) {
         return {};
@@ -63,7 +63,7 @@ struct Decoded {
     std::array<QImage, kBuiltinCount> images;
     std::array<std::optional<QPixmap>, kBuiltinCount> pixmaps;
     std::optional<QIcon> icon;
-    QImage background;       // written by the worker until it is joined
+    QImage background;  // written by the worker until it is joined
     std::thread backgroundReader;
 };
 Decoded* decoded = nullptr;

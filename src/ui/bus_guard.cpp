@@ -93,7 +93,8 @@ const QHash<QString, QHash<QString, QString>>& unlisted() {
     static const QHash<QString, QHash<QString, QString>> methods = {
         {QStringLiteral("org.a11y.atspi.Accessible"), {{QStringLiteral("GetInterfaces"), QString()}}},
         {QStringLiteral("org.a11y.atspi.Component"),
-         {{QStringLiteral("ScrollTo"), QStringLiteral("u")}, {QStringLiteral("ScrollToPoint"), QStringLiteral("uii")}}},
+         {{QStringLiteral("ScrollTo"), QStringLiteral("u")},
+          {QStringLiteral("ScrollToPoint"), QStringLiteral("uii")}}},
         {QStringLiteral("org.a11y.atspi.Application"),
          {{QStringLiteral("RegisterEventListener"), QStringLiteral("s")},
           {QStringLiteral("DeregisterEventListener"), QStringLiteral("s")}}},
@@ -201,16 +202,17 @@ std::optional<Refusal> refusal(const QString& interface, const QString& member, 
         if (member == u"GetAll")
             return Refusal{QStringLiteral("org.freedesktop.DBus.Error.NotSupported"),
                            QStringLiteral("GetAll is not supported; Get each property")};
-        if (member == u"Get" && signature != u"ss") return invalidArguments(member, signature, QStringLiteral("ss"));
-        if (member == u"Set" && signature != u"ssv") return invalidArguments(member, signature, QStringLiteral("ssv"));
+        if (member == u"Get" && signature != u"ss")
+            return invalidArguments(member, signature, QStringLiteral("ss"));
+        if (member == u"Set" && signature != u"ssv")
+            return invalidArguments(member, signature, QStringLiteral("ssv"));
         if (member != u"Get" && member != u"Set")
             return Refusal{QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"),
                            QStringLiteral("No such method %1 of %2").arg(member, interface)};
         return std::nullopt;
     }
     if (interface == kIntrospectable) {
-        if (member == u"Introspect" && !signature.isEmpty())
-            return invalidArguments(member, signature, QString());
+        if (member == u"Introspect" && !signature.isEmpty()) return invalidArguments(member, signature, QString());
         return std::nullopt;
     }
     // Only what some object's introspection describes is known to be read

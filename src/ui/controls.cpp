@@ -11,9 +11,7 @@
 
 namespace parvona::ui {
 
-Tile::Tile(int index, QWidget* parent) : QWidget(parent), index_(index) {
-    setFocusPolicy(Qt::StrongFocus);
-}
+Tile::Tile(int index, QWidget* parent) : QWidget(parent), index_(index) { setFocusPolicy(Qt::StrongFocus); }
 
 void Tile::setAnswersClicks(bool answers) {
     answersClicks_ = answers;
@@ -81,8 +79,7 @@ void Panel::mousePressEvent(QMouseEvent* event) { event->accept(); }
 void Panel::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
 void Panel::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
 
-PictureButton::PictureButton(const QPixmap& picture, QWidget* parent)
-    : QPushButton(parent), picture_(picture) {
+PictureButton::PictureButton(const QPixmap& picture, QWidget* parent) : QPushButton(parent), picture_(picture) {
     setFlat(true);
     setIcon(QIcon(picture));
     setIconSize(picture.deviceIndependentSize().toSize());

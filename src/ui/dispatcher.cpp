@@ -35,8 +35,7 @@ void Dispatcher::end(int status) noexcept {
 
 std::string Dispatcher::describe(const std::exception& error) {
     if (const auto* e = dynamic_cast<const RuntimeError*>(&error)) {
-        std::string text = "run-time error " + std::to_string(static_cast<int>(e->number())) + ": " +
-                           e->what();
+        std::string text = "run-time error " + std::to_string(static_cast<int>(e->number())) + ": " + e->what();
         if (!e->file().empty()) text += ": " + e->file();
         if (!e->hostPath().empty()) text += " (" + e->hostPath() + ")";
         return text;

@@ -44,9 +44,8 @@ std::string besideProgram() {
 }  // namespace
 
 Form1Window::Form1Window(Options options) : QWidget(nullptr) {
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Parvona"));
     setWindowIcon(builtinIcon());
@@ -61,8 +60,8 @@ Form1Window::Form1Window(Options options) : QWidget(nullptr) {
         controls_.mal->stop();
         controls_.orasM->stop();
     });
-    runtime_ = std::make_unique<QtRuntime>(
-        controls_, *dispatcher_, options.driveCRoot.empty() ? besideProgram() : options.driveCRoot);
+    runtime_ = std::make_unique<QtRuntime>(controls_, *dispatcher_,
+                                           options.driveCRoot.empty() ? besideProgram() : options.driveCRoot);
     game_ = std::make_unique<game::Form1>(*runtime_);
 
     for (Tile* t : controls_.tiles) connectHandler(t, &game::Form1::Image1_Click);
@@ -84,8 +83,8 @@ Form1Window::~Form1Window() = default;
 
 void Form1Window::build() {
     const QPixmap ok = builtinPicture(Builtin::Ok);
-    auto addPanel = [&](const char* panelName, Builtin picture, const char* buttonName,
-                        Panel*& panel, PictureButton*& button) {
+    auto addPanel = [&](const char* panelName, Builtin picture, const char* buttonName, Panel*& panel,
+                        PictureButton*& button) {
         panel = new Panel(builtinPicture(picture), this);
         panel->setObjectName(QString::fromLatin1(panelName));
         panel->setGeometry(kPanelPlace);
@@ -206,14 +205,15 @@ void Form1Window::closeEvent(QCloseEvent* event) {
 QString Form1Window::errorSentence(const std::string& report) {
     // A picture that is missing or cannot be read is the one fault a player
     // can do something about (the game's files); anything else is the game's.
-    for (const ErrorNumber number : {ErrorNumber::FileNotFound, ErrorNumber::PathFileAccessError,
-                                     ErrorNumber::InvalidPicture}) {
+    for (const ErrorNumber number :
+         {ErrorNumber::FileNotFound, ErrorNumber::PathFileAccessError, ErrorNumber::InvalidPicture}) {
         const std::string prefix = "run-time error " + std::to_string(static_cast<int>(number)) + ":";
         if (report.rfind(prefix, 0) == 0)
             //: The first line of the box shown when a run-time error ends the
             //: game; the technical report follows it, in English.
-            return QCoreApplication::translate("Error", "One of the game's pictures could not be read, so the "
-                                                        "game has to end.");
+            return QCoreApplication::translate("Error",
+                                               "One of the game's pictures could not be read, so the "
+                                               "game has to end.");
     }
     //: The first line of the box shown when a run-time error ends the game;
     //: the technical report follows it, in English.

@@ -13,9 +13,9 @@ namespace parvona::ui {
 namespace {
 
 std::uint64_t clockNanoseconds() {
-    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                          std::chrono::system_clock::now().time_since_epoch())
-                                          .count());
+    return static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count());
 }
 
 }  // namespace
@@ -79,8 +79,7 @@ void QtRuntime::setVisible(Control control, bool visible) {
 }
 
 PictureRef QtRuntime::loadPicture(const std::string& path) {
-    const assets::Image image =
-        assets::loadPictureFile(path, assets::hostPath(path, driveCRoot_));
+    const assets::Image image = assets::loadPictureFile(path, assets::hostPath(path, driveCRoot_));
     if (image.width <= 0 || image.height <= 0 ||
         image.argb.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height))
         raiseError(ErrorNumber::InvalidPicture, path);

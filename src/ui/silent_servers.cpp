@@ -58,7 +58,8 @@ int connectTo(const SocketName& name) {
     const std::size_t offset = abstract ? 1 : 0;  // the abstract namespace begins with a NUL
     if (path.empty() || path.size() + offset >= sizeof address.sun_path) return -1;
     path.copy(address.sun_path + offset, path.size());
-    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + path.size() + (abstract ? 0 : 1));
+    const auto length =
+        static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + path.size() + (abstract ? 0 : 1));
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) return -1;
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0 || errno == EAGAIN ||

@@ -157,7 +157,8 @@ std::string StartUp::noDisplayLine() {
     //: Written to stderr after "parvona: ". DISPLAY is the environment
     //: variable's name and stays as it is.
     static const char* const kLine = QT_TRANSLATE_NOOP(
-        "StartUp", "no display could be opened; the game needs a desktop session, or DISPLAY set to a running X server");
+        "StartUp",
+        "no display could be opened; the game needs a desktop session, or DISPLAY set to a running X server");
     // There is no application object to install a translator on yet.
     const std::unique_ptr<QTranslator> translator = builtinTranslator();
     QString text = translator ? translator->translate("StartUp", kLine) : QString();

@@ -95,7 +95,8 @@ std::unique_ptr<QTranslator> builtinTranslator(const QStringList& names) {
     for (const QString& name : names) {
         // The exact file only: QTranslator's own search would go on from a
         // name to less specific ones itself, past the order of `names`.
-        const QString file = kDirectory + QLatin1Char('/') + kName + QLatin1Char('_') + name + QStringLiteral(".qm");
+        const QString file =
+            kDirectory + QLatin1Char('/') + kName + QLatin1Char('_') + name + QStringLiteral(".qm");
         if (QFile::exists(file) && translator->load(file)) return translator;
     }
     if (translator->load(kName + QStringLiteral("_en"), kDirectory)) return translator;
@@ -124,8 +125,6 @@ void removeTranslator(QTranslator& translator) {
     std::erase(installed(), &translator);
 }
 
-QString pictureLanguage() {
-    return installed().empty() ? QStringLiteral("en") : installed().back()->language();
-}
+QString pictureLanguage() { return installed().empty() ? QStringLiteral("en") : installed().back()->language(); }
 
 }  // namespace parvona::ui

@@ -34,8 +34,8 @@ using Reply = std::unique_ptr<T, FreeReply>;
 // A property of type `type` in 32-bit units, or nothing. The error of a
 // window that has gone (the check window of a manager that died) comes
 // with the reply and means nothing is set.
-Reply<xcb_get_property_reply_t> property(xcb_connection_t* c, xcb_window_t window, xcb_atom_t name,
-                                         xcb_atom_t type, std::uint32_t offset, std::uint32_t length) {
+Reply<xcb_get_property_reply_t> property(xcb_connection_t* c, xcb_window_t window, xcb_atom_t name, xcb_atom_t type,
+                                         std::uint32_t offset, std::uint32_t length) {
     xcb_generic_error_t* error = nullptr;
     Reply<xcb_get_property_reply_t> reply(
         xcb_get_property_reply(c, xcb_get_property(c, 0, window, name, type, offset, length), &error));
@@ -69,8 +69,7 @@ bool maximisingWindowManager(xcb_connection_t* c, xcb_window_t window) {
                                                           "_NET_WM_STATE_MAXIMIZED_HORZ"};
     std::array<xcb_intern_atom_cookie_t, kNames.size()> cookies{};
     for (std::size_t i = 0; i < kNames.size(); ++i)
-        cookies[i] = xcb_intern_atom(c, 1, static_cast<std::uint16_t>(std::strlen(kNames[i])),
-                                     kNames[i]);
+        cookies[i] = xcb_intern_atom(c, 1, static_cast<std::uint16_t>(std::strlen(kNames[i])), kNames[i]);
     const xcb_query_tree_cookie_t tree = xcb_query_tree(c, window);
     std::array<xcb_atom_t, kNames.size()> atoms{};
     for (std::size_t i = 0; i < kNames.size(); ++i) {

@@ -40,8 +40,8 @@ Bytes solid(int w, int h, std::uint8_t index) {
     s.screenWidth = w;
     s.screenHeight = h;
     s.globalPalette = test::greyPalette(2);
-    s.frames.push_back(test::GifFrame{0, 0, w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w) * h, index),
-                                         {}, false, -1});
+    s.frames.push_back(test::GifFrame{
+        0, 0, w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w) * h, index), {}, false, -1});
     return test::writeGif(s);
 }
 
@@ -112,11 +112,12 @@ const std::vector<FolderCase>& folderCases() {
              return at(d, "parvona/a.gif");
          },
          ErrorNumber::FileNotFound, "File not found"},
-        {"Empty", [](const fs::path& d) { return withFile(d, {}); }, ErrorNumber::InvalidPicture, "Invalid picture"},
+        {"Empty", [](const fs::path& d) { return withFile(d, {}); }, ErrorNumber::InvalidPicture,
+         "Invalid picture"},
         {"CutInTheHeader", [](const fs::path& d) { return withFile(d, truncated(9)); }, ErrorNumber::InvalidPicture,
          "Invalid picture"},
-        {"CutInThePalette", [](const fs::path& d) { return withFile(d, truncated(15)); }, ErrorNumber::InvalidPicture,
-         "Invalid picture"},
+        {"CutInThePalette", [](const fs::path& d) { return withFile(d, truncated(15)); },
+         ErrorNumber::InvalidPicture, "Invalid picture"},
         {"CutInThePictureData", [](const fs::path& d) { return withFile(d, truncated(40)); },
          ErrorNumber::InvalidPicture, "Invalid picture"},
         {"WithoutTrailer", [](const fs::path& d) { return withFile(d, truncated(100000)); },
@@ -361,20 +362,20 @@ TEST_P(GamePath, MapsIntoTheDriveFolderOrIsRefused) {
 
 const std::string root = kRoot;
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, GamePath,
-    ::testing::Values(PathCase{"c:\\parvona\\a.gif", root + "/parvona/a.gif"},
-                      PathCase{"c:\\parvona\\back_m.gif", root + "/parvona/back_m.gif"},
-                      PathCase{"C:\\parvona\\10.gif", root + "/parvona/10.gif"},
-                      // Names are kept exactly as written, case and all.
-                      PathCase{"c:\\Parvona\\A.GIF", root + "/Parvona/A.GIF"},
-                      PathCase{"c:\\parvona\\a b.gif", root + "/parvona/a b.gif"},
-                      PathCase{"d:\\parvona\\a.gif", ""}, PathCase{"parvona\\a.gif", ""},
-                      PathCase{"\\parvona\\a.gif", ""}, PathCase{"c:parvona\\a.gif", ""},
-                      PathCase{"c:/parvona/a.gif", ""}, PathCase{"c:\\parvona/a.gif", ""},
-                      PathCase{"c:\\..\\etc\\passwd", ""}, PathCase{"c:\\parvona\\..\\..\\x.gif", ""},
-                      PathCase{std::string("c:\\parvona\\a\0.gif", 17), ""}, PathCase{"c:\\", ""},
-                      PathCase{"", ""}));
+INSTANTIATE_TEST_SUITE_P(Paths, GamePath,
+                         ::testing::Values(PathCase{"c:\\parvona\\a.gif", root + "/parvona/a.gif"},
+                                           PathCase{"c:\\parvona\\back_m.gif", root + "/parvona/back_m.gif"},
+                                           PathCase{"C:\\parvona\\10.gif", root + "/parvona/10.gif"},
+                                           // Names are kept exactly as written, case and all.
+                                           PathCase{"c:\\Parvona\\A.GIF", root + "/Parvona/A.GIF"},
+                                           PathCase{"c:\\parvona\\a b.gif", root + "/parvona/a b.gif"},
+                                           PathCase{"d:\\parvona\\a.gif", ""}, PathCase{"parvona\\a.gif", ""},
+                                           PathCase{"\\parvona\\a.gif", ""}, PathCase{"c:parvona\\a.gif", ""},
+                                           PathCase{"c:/parvona/a.gif", ""}, PathCase{"c:\\parvona/a.gif", ""},
+                                           PathCase{"c:\\..\\etc\\passwd", ""},
+                                           PathCase{"c:\\parvona\\..\\..\\x.gif", ""},
+                                           PathCase{std::string("c:\\parvona\\a\0.gif", 17), ""},
+                                           PathCase{"c:\\", ""}, PathCase{"", ""}));
 
 }  // namespace
 }  // namespace parvona::assets

@@ -24,7 +24,8 @@ constexpr double kTurnBackLatest = 1.6;
 // timed from the first click rather than the second shows as too early.
 constexpr Ms kBetweenTheTwoClicks{300};
 
-const std::regex kFaceFileReport(R"(parvona: run-time error \d+: .*c:\\parvona\\(a|b|c|d|e|f|8|9|10|11|12|13)\.gif)");
+const std::regex kFaceFileReport(
+    R"(parvona: run-time error \d+: .*c:\\parvona\\(a|b|c|d|e|f|8|9|10|11|12|13)\.gif)");
 const std::regex kTurnBackFileReport(R"(parvona: run-time error \d+: .*c:\\parvona\\back_m\.gif)");
 
 struct Turn {

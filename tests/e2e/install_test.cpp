@@ -66,7 +66,8 @@ void removeAt(int parent, const char* name) {
     if (DIR* list = ::fdopendir(::dup(dir))) {
         std::vector<std::string> names;
         while (const dirent* e = ::readdir(list))
-            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.emplace_back(e->d_name);
+            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+                names.emplace_back(e->d_name);
         ::closedir(list);
         for (const std::string& n : names) removeAt(dir, n.c_str());
     }
@@ -122,13 +123,13 @@ TEST(InstallFolder, DeeperThanTheLongestPathTheReportSaysTheFolderIsUnknown) {
     game.clickTile(0);
     std::optional<WindowId> box;
     ASSERT_TRUE(waitUntil([&] { return (box = game.messageBox()).has_value(); }, Ms(5000)))
-        << "no run-time error box; stderr:\n" << game.program().stderrText();
+        << "no run-time error box; stderr:\n"
+        << game.program().stderrText();
     game.acceptBox(*box);
     const auto status = game.program().waitExit(Ms(5000));
     ASSERT_TRUE(status.has_value()) << "the program did not end";
     EXPECT_EQ(*status, 1);
-    EXPECT_NE(game.program().stderrText().find(
-                  "parvona: run-time error 53: File not found: c:\\parvona\\"),
+    EXPECT_NE(game.program().stderrText().find("parvona: run-time error 53: File not found: c:\\parvona\\"),
               std::string::npos)
         << game.program().stderrText();
     EXPECT_NE(game.program().stderrText().find("(the program's own folder could not be found)"), std::string::npos)

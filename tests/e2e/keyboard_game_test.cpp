@@ -76,8 +76,8 @@ TEST_P(KeyboardGame, WholeGameIsWonWithTheKeyboardAloneAndSpaceOnOkEndsTheProgra
             ++matches;
             continue;
         }
-        ASSERT_TRUE(waitUntil(
-            [&] { return game.look(a) == kTurnBackFile && game.look(b) == kTurnBackFile; }, Ms(4000)))
+        ASSERT_TRUE(
+            waitUntil([&] { return game.look(a) == kTurnBackFile && game.look(b) == kTurnBackFile; }, Ms(4000)))
             << "tiles " << a << " and " << b << " were not turned back";
     }
 
@@ -91,7 +91,8 @@ TEST_P(KeyboardGame, WholeGameIsWonWithTheKeyboardAloneAndSpaceOnOkEndsTheProgra
     EXPECT_EQ(*exited, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(On, KeyboardGame, ::testing::Values(WindowManager::Openbox, WindowManager::Absent, WindowManager::Weston),
+INSTANTIATE_TEST_SUITE_P(On, KeyboardGame,
+                         ::testing::Values(WindowManager::Openbox, WindowManager::Absent, WindowManager::Weston),
                          desktopName);
 
 }  // namespace

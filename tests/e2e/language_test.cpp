@@ -25,8 +25,8 @@ void PrintTo(const LanguageCase& c, std::ostream* os) { *os << c.language; }
 
 // The plate as the built-in background of `folder` has it.
 Image plateOf(const std::string& folder) {
-    const QImage background(QString::fromStdString(std::string(PARVONA_BUILTIN_DIR) + "/" + folder +
-                                                   "background.jpg"));
+    const QImage background(
+        QString::fromStdString(std::string(PARVONA_BUILTIN_DIR) + "/" + folder + "background.jpg"));
     Image out{kTimePlate.width, kTimePlate.height, {}};
     if (background.isNull()) return out;
     for (int y = 0; y < kTimePlate.height; ++y)

@@ -75,10 +75,8 @@ protected:
             const Window w = XCreateSimpleWindow(display_, root_, 0, 0, 1, 1, 0, 0, 0);
             setWindow(root_, w);
             if (c.check != Check::Foreign) setWindow(w, w);
-            if (c.check == Check::Gone)
-                XDestroyWindow(display_, w);
-            else
-                made_.push_back(w);
+            if (c.check == Check::Gone) XDestroyWindow(display_, w);
+            else made_.push_back(w);
         }
         if (!c.supported.empty()) {
             std::vector<Atom> atoms;
@@ -104,7 +102,10 @@ TEST_P(WindowManagerCheck, MaximisesOnlyWhereALiveManagerListsBothMaximisedState
 
 const Claim kClaims[] = {
     {"NothingRuns", Check::Missing, {}, false},
-    {"ListsBoth", Check::Live, {"_NET_WM_STATE", "_NET_WM_STATE_FULLSCREEN", kHorz, "_NET_ACTIVE_WINDOW", kVert}, true},
+    {"ListsBoth",
+     Check::Live,
+     {"_NET_WM_STATE", "_NET_WM_STATE_FULLSCREEN", kHorz, "_NET_ACTIVE_WINDOW", kVert},
+     true},
     {"ListsOnlyVertical", Check::Live, {"_NET_WM_STATE", kVert}, false},
     {"ListsOnlyHorizontal", Check::Live, {"_NET_WM_STATE", kHorz}, false},
     {"ListsFullScreenOnly", Check::Live, {"_NET_WM_STATE", "_NET_WM_STATE_FULLSCREEN"}, false},

@@ -58,7 +58,8 @@ int main(int argc, char** argv) {
 
     GifLayout full = screen(64, 64, 256);
     full.clearWhenFull = false;
-    for (std::size_t i = 0; auto& p : full.frames[0].indices) p = static_cast<std::uint8_t>((i++ * 2654435761U) >> 24);
+    for (std::size_t i = 0; auto& p : full.frames[0].indices)
+        p = static_cast<std::uint8_t>((i++ * 2654435761U) >> 24);
     save(dir, "fulltable.gif", full);
 
     GifLayout emptyFirst = screen(6, 5, 4);
@@ -70,8 +71,7 @@ int main(int argc, char** argv) {
     save(dir, "beyondtable.gif", beyond);
 
     // Code size 1: the writer picks 2 for two colours, so the data is put together here.
-    auto bytes = parvona::test::gifAround(
-        9, 9, 2, parvona::test::lzwImageData(parvona::test::pattern(9, 9, 2), 1));
+    auto bytes = parvona::test::gifAround(9, 9, 2, parvona::test::lzwImageData(parvona::test::pattern(9, 9, 2), 1));
     std::ofstream(dir / "codesize1.gif", std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return 0;

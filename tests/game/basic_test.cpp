@@ -137,8 +137,7 @@ TEST(Conversions, TextToNumberReadsTheLeadingNumberAndNothingAsZero) {
         double number;
     };
     for (const Case& c : {Case{"", 0.0}, Case{"abc", 0.0}, Case{"  12", 12.0}, Case{"12abc", 12.0},
-                          Case{"1.5", 1.5}, Case{"-3", -3.0}, Case{"+7", 7.0}, Case{"0", 0.0},
-                          Case{"-", 0.0}}) {
+                          Case{"1.5", 1.5}, Case{"-3", -3.0}, Case{"+7", 7.0}, Case{"0", 0.0}, Case{"-", 0.0}}) {
         EXPECT_EQ(val(c.text), c.number) << '"' << c.text << '"';
     }
 }

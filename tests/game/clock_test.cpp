@@ -20,12 +20,8 @@ protected:
     void winTheGame() {
         for (const auto& [a, b] : pairs()) clickPair(a, b);
     }
-    bool loseShown() const {
-        return rt.visible.at(Control::Picture3) || rt.visible.at(Control::Command3);
-    }
-    bool winShown() const {
-        return rt.visible.at(Control::Picture2) || rt.visible.at(Control::Command2);
-    }
+    bool loseShown() const { return rt.visible.at(Control::Picture3) || rt.visible.at(Control::Command3); }
+    bool winShown() const { return rt.visible.at(Control::Picture2) || rt.visible.at(Control::Command2); }
 };
 
 TEST_F(Clock, TicksCountDownFromEightyAndTheEightyFirstShowsTheLosePanel) {
@@ -36,9 +32,8 @@ TEST_F(Clock, TicksCountDownFromEightyAndTheEightyFirstShowsTheLosePanel) {
         bool lose;
     };
     const std::vector<Row> table{
-        {1, "80", 79, false}, {2, "79", 78, false}, {40, "41", 40, false},
-        {80, "1", 0, false},  {81, "0", 0, true},   {82, "0", 0, true},
-        {200, "0", 0, true},
+        {1, "80", 79, false}, {2, "79", 78, false}, {40, "41", 40, false}, {80, "1", 0, false},
+        {81, "0", 0, true},   {82, "0", 0, true},   {200, "0", 0, true},
     };
     EXPECT_EQ(rt.label, "80");  // from the design until the first tick
     EXPECT_EQ(s().secs.value(), 80);

@@ -70,15 +70,13 @@ TEST_F(Deal, BeforeStartUpEveryVariableIsZeroOrEmpty) {
 }
 
 TEST_F(Deal, StartUpLeavesEveryVariableAtItsValueAfterStartUp) {
-    rt.scriptCards({3, 17, 0, 23, 9, 12, 5, 20, 1, 14, 8, 22, 6, 11, 19, 2, 15, 7, 21, 10, 4, 18,
-                    13, 16});
+    rt.scriptCards({3, 17, 0, 23, 9, 12, 5, 20, 1, 14, 8, 22, 6, 11, 19, 2, 15, 7, 21, 10, 4, 18, 13, 16});
     form.Form_Load();
     const State& s = form.state();
     expectDealt(s);
     EXPECT_EQ(s.deck(0).toInt16().value(), 3);
     EXPECT_EQ(s.deck(23).toInt16().value(), 16);
-    for (const Int16* v : {&s.face, &s.shown, &s.tile, &s.card, &s.tile2, &s.tile1, &s.face2,
-                           &s.face1})
+    for (const Int16* v : {&s.face, &s.shown, &s.tile, &s.card, &s.tile2, &s.tile1, &s.face2, &s.face1})
         EXPECT_EQ(v->value(), 0);
     EXPECT_TRUE(s.ticks.isEmpty());
     EXPECT_TRUE(s.clicks.isEmpty());
@@ -238,8 +236,7 @@ TEST(LongDeal, CompletesWithTwoNestedCallsPerDrawPlusOne) {
 }
 
 TEST_F(Deal, JackAndAssAfterTheDealChangeNothing) {
-    rt.scriptCards({6, 2, 6, 19, 2, 0, 23, 1, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18,
-                    20, 21, 22});
+    rt.scriptCards({6, 2, 6, 19, 2, 0, 23, 1, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 20, 21, 22});
     form.Form_Load();
     expectDealt(form.state());
     const std::string before = test::describe(form.state());

@@ -28,9 +28,9 @@ public:
     static constexpr int kTiles = 24;
 
     struct Tile {
-        bool enabled = true;              // tiles are enabled in the design
-        std::string picture;              // path of the picture shown; empty: the built-in back
-        std::vector<std::string> history; // every picture set, oldest first
+        bool enabled = true;               // tiles are enabled in the design
+        std::string picture;               // path of the picture shown; empty: the built-in back
+        std::vector<std::string> history;  // every picture set, oldest first
     };
 
     // --- what the rules did -------------------------------------------------
@@ -83,8 +83,7 @@ public:
     void setTimerEnabled(Timer timer, bool enabled) override {
         timers[timer] = enabled;
         timerSwitches.emplace_back(timer, enabled);
-        note(std::string("timer ") + (timer == Timer::mal ? "mal" : "oras_m") +
-             (enabled ? " 1" : " 0"));
+        note(std::string("timer ") + (timer == Timer::mal ? "mal" : "oras_m") + (enabled ? " 1" : " 0"));
     }
 
     void setCaption(const std::string& text) override {
@@ -106,8 +105,7 @@ public:
 
     PictureRef loadPicture(const std::string& path) override {
         note("load " + path);
-        if (missing.count(path) != 0)
-            throw RuntimeError(ErrorNumber::FileNotFound, "File not found", path);
+        if (missing.count(path) != 0) throw RuntimeError(ErrorNumber::FileNotFound, "File not found", path);
         loads.push_back(path);
         return std::make_unique<FakePicture>(path);
     }

@@ -88,7 +88,8 @@ TEST(Rng, NextNumberIsAtLeastZeroAndBelowOneEvenAtTheExtremes) {
 
 double chiSquare(const std::vector<long>& observed, double expected) {
     double sum = 0.0;
-    for (long o : observed) sum += (static_cast<double>(o) - expected) * (static_cast<double>(o) - expected) / expected;
+    for (long o : observed)
+        sum += (static_cast<double>(o) - expected) * (static_cast<double>(o) - expected) / expected;
     return sum;
 }
 

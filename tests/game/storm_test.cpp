@@ -37,8 +37,7 @@ struct Outcome {
 
 class Storm {
 public:
-    explicit Storm(unsigned seed)
-        : rng_([seed] { return 0x5eedULL * seed; }), events_(seed * 7919U + 1U) {
+    explicit Storm(unsigned seed) : rng_([seed] { return 0x5eedULL * seed; }), events_(seed * 7919U + 1U) {
         rt_.generator = &rng_;
         rt_.logging = false;
         form_.Form_Load();
@@ -62,8 +61,7 @@ public:
             }
             check();
             if (::testing::Test::HasFailure()) {
-                ADD_FAILURE() << "game " << seed << ", event " << out.events << "\n"
-                              << describe(form_.state());
+                ADD_FAILURE() << "game " << seed << ", event " << out.events << "\n" << describe(form_.state());
                 break;
             }
             if (s().phase == Form1::kPhaseWon) break;
@@ -77,9 +75,7 @@ private:
     const game::State& s() const { return form_.state(); }
     int card(int t) const { return s().deck(t).toInt16().value(); }
     static int faceOf(int c) { return c % 6 + 6 * (c / 12); }
-    static std::string fileOf(int c) {
-        return std::string(Form1::kCards[static_cast<std::size_t>(c)].file);
-    }
+    static std::string fileOf(int c) { return std::string(Form1::kCards[static_cast<std::size_t>(c)].file); }
     bool pending() const { return rt_.timers.at(Timer::mal); }
     bool chance(double p) { return std::uniform_real_distribution<double>(0.0, 1.0)(events_) < p; }
 

@@ -33,8 +33,8 @@ TEST_F(Turn, EveryCardValueShowsItsFileAndFaceId) {
     // 0 to 5 are the files a to f, faces 6 to 11 the numbers 8 to 13.
     auto faceOf = [](int card) { return card % 6 + 6 * (card / 12); };
     auto fileOf = [](int face) {
-        return "c:\\parvona\\" + (face < 6 ? std::string(1, static_cast<char>('a' + face)) : std::to_string(face + 2)) +
-               ".gif";
+        return "c:\\parvona\\" +
+               (face < 6 ? std::string(1, static_cast<char>('a' + face)) : std::to_string(face + 2)) + ".gif";
     };
     for (int card = 0; card < 24; ++card) {
         SCOPED_TRACE(card);
@@ -60,10 +60,9 @@ TEST_F(Turn, CardValuesSixApartInTheSameHalfMatchAndAcrossHalvesNever) {
         int a, b;
         bool match;
     };
-    for (const Case& c : {Case{2, 8, true}, Case{14, 20, true}, Case{5, 11, true},
-                          Case{17, 23, true}, Case{2, 14, false}, Case{8, 20, false},
-                          Case{11, 17, false}, Case{0, 12, false}, Case{6, 12, false},
-                          Case{0, 1, false}}) {
+    for (const Case& c :
+         {Case{2, 8, true}, Case{14, 20, true}, Case{5, 11, true}, Case{17, 23, true}, Case{2, 14, false},
+          Case{8, 20, false}, Case{11, 17, false}, Case{0, 12, false}, Case{6, 12, false}, Case{0, 1, false}}) {
         SCOPED_TRACE(std::to_string(c.a) + " and " + std::to_string(c.b));
         FakeRuntime r;
         std::vector<int> cards;
@@ -97,8 +96,8 @@ TEST_F(Turn, TheFirstTileStaysDisabledUntilTheSecondIsRevealed) {
 TEST_F(Turn, AMatchIsSettledAtOnceAndTheNextClickIsAccepted) {
     clickPair(0, 6);
     EXPECT_EQ(rt.log, (Log{"load c:\\parvona\\a.gif", "picture 0 c:\\parvona\\a.gif", "enable 0 0",
-                           "load c:\\parvona\\a.gif", "picture 6 c:\\parvona\\a.gif", "enable 0 1",
-                           "enable 0 0", "enable 6 0"}));
+                           "load c:\\parvona\\a.gif", "picture 6 c:\\parvona\\a.gif", "enable 0 1", "enable 0 0",
+                           "enable 6 0"}));
     EXPECT_FALSE(rt.tiles[0].enabled);
     EXPECT_FALSE(rt.tiles[6].enabled);
     EXPECT_EQ(remaining(), 22);
@@ -128,8 +127,8 @@ TEST_F(Turn, ANonPairStaysUpAndOnlyTheFirstRealTickOfMalTurnsItBack) {
 
     rt.log.clear();
     form.mal_Timer();
-    EXPECT_EQ(rt.log, (Log{"load " + kBack, "picture 0 " + kBack, "load " + kBack,
-                           "picture 1 " + kBack, "timer mal 0"}));
+    EXPECT_EQ(rt.log,
+              (Log{"load " + kBack, "picture 0 " + kBack, "load " + kBack, "picture 1 " + kBack, "timer mal 0"}));
     EXPECT_EQ(rt.loadsOf(kBack), 2);
     EXPECT_FALSE(rt.timers[Timer::mal]);
     EXPECT_EQ(s().ticks.toInt16().value(), 0);

@@ -35,12 +35,12 @@ struct Voice {
     const char* language;  // LANGUAGE of the game and of Orca; empty: English
     const char* tile;      // "Tile %1, %2" up to the number
     const char* faceDown;
-    const char* matched;     // after the picture's name
-    const char* pushButton;  // what Orca 43 adds to a focused tile's name
-    const char* button;      // what Orca 48 adds
-    const char* grayed;      // what Orca 48 adds for a tile that cannot be pressed
+    const char* matched;       // after the picture's name
+    const char* pushButton;    // what Orca 43 adds to a focused tile's name
+    const char* button;        // what Orca 48 adds
+    const char* grayed;        // what Orca 48 adds for a tile that cannot be pressed
     const char* notification;  // Orca 43's notification role; Orca 48 says "notification" in each
-    const char* turnedBack;  // a pair's turn-back, "Tiles %1 and %2, face down"
+    const char* turnedBack;    // a pair's turn-back, "Tiles %1 and %2, face down"
     const char* opening;
     // The names of picture files 0 to 11 (kPictureFiles).
     std::array<const char*, 12> faces;
@@ -49,37 +49,60 @@ struct Voice {
     const char* notice() const { return kOrca48 ? "notification" : notification; }
 };
 
-const Voice kEnglish{"English", "", "Tile", "face down", ", matched", " push button", " button", "grayed",
-                     "notification",
-                     "Tiles %1 and %2, face down",
-                     "24 tiles lie face down, 12 pairs of pictures. Find every pair within 80 seconds: the arrow keys "
-                     "move between the tiles, Space turns one, and S tells the time left and the pairs found.",
-                     {"star", "heart", "moon", "sun", "drop", "leaf", "bolt", "key", "crown", "bell", "fish",
-                      "anchor"}};
-const Voice kGerman{"German", "de", "Karte", "verdeckt", ", gefunden", " Druckknopf", " button", "ausgegraut", "Benachrichtigung",
-                    "Karten %1 und %2, verdeckt",
-                    "24 Karten liegen verdeckt, 12 Bildpaare. Finde alle Paare in 80 Sekunden: Die Pfeiltasten "
-                    "wechseln zwischen den Karten, die Leertaste dreht eine um, und S sagt die verbleibende Zeit und "
-                    "die gefundenen Paare.",
-                    {"Stern", "Herz", "Mond", "Sonne", "Tropfen", "Blatt", "Blitz", "Schlüssel", "Krone", "Glocke",
-                     "Fisch", "Anker"}};
+const Voice kEnglish{
+    "English",
+    "",
+    "Tile",
+    "face down",
+    ", matched",
+    " push button",
+    " button",
+    "grayed",
+    "notification",
+    "Tiles %1 and %2, face down",
+    "24 tiles lie face down, 12 pairs of pictures. Find every pair within 80 seconds: the arrow keys "
+    "move between the tiles, Space turns one, and S tells the time left and the pairs found.",
+    {"star", "heart", "moon", "sun", "drop", "leaf", "bolt", "key", "crown", "bell", "fish", "anchor"}};
+const Voice kGerman{
+    "German",
+    "de",
+    "Karte",
+    "verdeckt",
+    ", gefunden",
+    " Druckknopf",
+    " button",
+    "ausgegraut",
+    "Benachrichtigung",
+    "Karten %1 und %2, verdeckt",
+    "24 Karten liegen verdeckt, 12 Bildpaare. Finde alle Paare in 80 Sekunden: Die Pfeiltasten "
+    "wechseln zwischen den Karten, die Leertaste dreht eine um, und S sagt die verbleibende Zeit und "
+    "die gefundenen Paare.",
+    {"Stern", "Herz", "Mond", "Sonne", "Tropfen", "Blatt", "Blitz", "Schlüssel", "Krone", "Glocke", "Fisch",
+     "Anker"}};
 
 // A language of three plural forms and marked letters, whose role words
 // Orca takes from at-spi2-core's Polish.
-const Voice kPolish{"Polish", "pl", "Karta", "zakryta", ", znaleziona", " przycisk", " button", "wyszarzony",
-                    "powiadomienie", "Karty %1 i %2, zakryte",
-                    "24 karty leżą zakryte, 12 par obrazków. Znajdź wszystkie pary w 80 sekund: strzałki przechodzą "
-                    "między kartami, spacja odwraca kartę, a S mówi, ile zostało czasu i ile par znaleziono.",
-                    {"gwiazda", "serce", "księżyc", "słońce", "kropla", "liść", "piorun", "klucz", "korona", "dzwonek",
-                     "ryba", "kotwica"}};
+const Voice kPolish{
+    "Polish",
+    "pl",
+    "Karta",
+    "zakryta",
+    ", znaleziona",
+    " przycisk",
+    " button",
+    "wyszarzony",
+    "powiadomienie",
+    "Karty %1 i %2, zakryte",
+    "24 karty leżą zakryte, 12 par obrazków. Znajdź wszystkie pary w 80 sekund: strzałki przechodzą "
+    "między kartami, spacja odwraca kartę, a S mówi, ile zostało czasu i ile par znaleziono.",
+    {"gwiazda", "serce", "księżyc", "słońce", "kropla", "liść", "piorun", "klucz", "korona", "dzwonek", "ryba",
+     "kotwica"}};
 
 constexpr Ms kHeard{5000};
 
 // Orca 43 ends a sentence it speaks with a full stop; Orca 48 speaks a
 // notification's words as they stand.
-std::string sentence(const std::string& words) {
-    return kOrca48 || words.back() == '.' ? words : words + ".";
-}
+std::string sentence(const std::string& words) { return kOrca48 || words.back() == '.' ? words : words + "."; }
 
 std::string tileSaid(const Voice& voice, int tile, const std::string& what) {
     return std::string(voice.tile) + " " + std::to_string(tile + 1) + ", " + what;
@@ -160,10 +183,11 @@ protected:
         loadedBefore_ = std::chrono::steady_clock::now();
         if (order == Order::GameFirst) startOrca();
         // The window opens with the focus on tile 1, and Orca reads it.
-        ASSERT_TRUE(reader_->waitFor(focusSaid(voice, 0, voice.faceDown), 0, Ms(20000)))
-            << "tile 1 not read:\n" << reader_->heard();
+        ASSERT_TRUE(reader_->waitFor(focusSaid(voice, 0, voice.faceDown), 0, Ms(20000))) << "tile 1 not read:\n"
+                                                                                         << reader_->heard();
         // Then the opening, which a player hears out before the first key.
-        ASSERT_TRUE(waitForNotice(voice.opening, 0, Ms(10000))) << "the opening was not heard:\n" << reader_->heard();
+        ASSERT_TRUE(waitForNotice(voice.opening, 0, Ms(10000))) << "the opening was not heard:\n"
+                                                                << reader_->heard();
     }
 
     // Moves the focus to the face-down `target` with the arrows and waits
@@ -177,7 +201,8 @@ protected:
         for (; focused_ / 6 < target / 6; focused_ += 6) game().x().key("Down");
         for (; focused_ / 6 > target / 6; focused_ -= 6) game().x().key("Up");
         ASSERT_TRUE(reader_->waitFor(focusSaid(voice(), target, voice().faceDown), mark, kHeard))
-            << "the focus on tile " << target + 1 << " was not read:\n" << reader_->heard(mark);
+            << "the focus on tile " << target + 1 << " was not read:\n"
+            << reader_->heard(mark);
     }
 
     // Waits for a notification with these words: its role, then its words,
@@ -257,7 +282,9 @@ protected:
     // The seconds the clock can show now, as far as the test knows when the
     // game loaded: from the latest to the earliest load, a tick late either way.
     std::pair<int, int> secondsLeftNow(std::chrono::steady_clock::time_point asked) const {
-        const auto seconds = [](auto d) { return static_cast<int>(std::chrono::duration_cast<Ms>(d).count() / 1000); };
+        const auto seconds = [](auto d) {
+            return static_cast<int>(std::chrono::duration_cast<Ms>(d).count() / 1000);
+        };
         return {80 - seconds(std::chrono::steady_clock::now() - loadedAfter_) - 1,
                 80 - seconds(asked - loadedBefore_) + 1};
     }
@@ -301,15 +328,15 @@ TEST_P(OrcaTurn, BothPicturesOfATurnAndItsTurnBackAreHeardOnce) {
         ASSERT_GE(faceA, 0) << "tile " << a + 1 << " did not turn";
         turned.insert(a);
         ASSERT_TRUE(reader().waitFor(upHeard(v, a, faceA), markA, kHeard))
-            << "tile " << a + 1 << "'s picture was not heard:\n" << reader().heard(markA);
+            << "tile " << a + 1 << "'s picture was not heard:\n"
+            << reader().heard(markA);
         if (a == 0) {
             // Left at the board's edge moves nothing: the braille line Orca
             // draws again still shows the picture.
             const std::size_t lines = reader().brailled().size();
             game.x().key("Left");
             waitUntil([&] { return reader().brailled().size() > lines + 1; }, Ms(2000));
-            EXPECT_NE(brailledTile(a, 0).find(faceSaid(v, a, faceA) + v.role()), std::string::npos)
-                << braille();
+            EXPECT_NE(brailledTile(a, 0).find(faceSaid(v, a, faceA) + v.role()), std::string::npos) << braille();
         }
 
         ASSERT_NO_FATAL_FAILURE(focus(b));
@@ -320,14 +347,16 @@ TEST_P(OrcaTurn, BothPicturesOfATurnAndItsTurnBackAreHeardOnce) {
         turned.insert(b);
         if (faceA == faceB) {
             EXPECT_TRUE(reader().waitFor(upHeard(v, b, faceB, true), markB, kHeard))
-                << "the found pair was not heard as found:\n" << reader().heard(markB);
+                << "the found pair was not heard as found:\n"
+                << reader().heard(markB);
             continue;
         }
         const auto heardB = reader().waitFor(upHeard(v, b, faceB), markB, kHeard);
         ASSERT_TRUE(heardB) << "tile " << b + 1 << "'s picture was not heard:\n" << reader().heard(markB);
         EXPECT_TRUE(waitUntil(
             [&] { return brailledTile(b, 0).find(faceSaid(v, b, faceB) + v.role()) != std::string::npos; }, kHeard))
-            << "the braille line does not show tile " << b + 1 << "'s picture:\n" << braille();
+            << "the braille line does not show tile " << b + 1 << "'s picture:\n"
+            << braille();
         // The focused tile's turn-back, after its picture, on the braille line too.
         const auto back = reader().waitFor(downHeard(v, b), *heardB, kHeard);
         ASSERT_TRUE(back) << "the turn-back was not heard:\n" << reader().heard(markB);
@@ -365,7 +394,8 @@ std::string turnCaseName(const ::testing::TestParamInfo<TurnCase>& param) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, OrcaTurn,
-                         ::testing::Values(TurnCase{Order::OrcaFirst, &kEnglish}, TurnCase{Order::GameFirst, &kEnglish},
+                         ::testing::Values(TurnCase{Order::OrcaFirst, &kEnglish},
+                                           TurnCase{Order::GameFirst, &kEnglish},
                                            TurnCase{Order::OrcaFirst, &kGerman}),
                          turnCaseName);
 INSTANTIATE_TEST_SUITE_P(NewLanguage, OrcaTurn, ::testing::Values(TurnCase{Order::OrcaFirst, &kPolish}),
@@ -436,13 +466,15 @@ TEST_F(Orca, WholeGameIsWonByEarAndTheWinPanelIsHeard) {
             continue;
         }
         ASSERT_TRUE(reader().waitFor(downHeard(voice(), b), mark, kHeard))
-            << "the turn-back of tile " << b + 1 << " was not heard:\n" << reader().heard(mark);
+            << "the turn-back of tile " << b + 1 << " was not heard:\n"
+            << reader().heard(mark);
     }
 
     // The last pair's panel, once.
     const auto panel = reader().waitFor("alert Congratulations! You found all the pairs.", mark, kHeard);
     ASSERT_TRUE(panel) << "the win panel was not heard:\n" << reader().heard(mark);
-    EXPECT_TRUE(reader().waitFor(std::string("OK") + voice().role() + ".", *panel, kHeard)) << reader().heard(*panel);
+    EXPECT_TRUE(reader().waitFor(std::string("OK") + voice().role() + ".", *panel, kHeard))
+        << reader().heard(*panel);
     const auto& all = reader().spoken();
     EXPECT_EQ(std::count(all.begin() + static_cast<long>(mark), all.end(), all[*panel]), 1) << reader().heard(mark);
     EXPECT_TRUE(game.panelShown());
@@ -514,7 +546,8 @@ TEST_F(Orca, TheStatusIsHeardOnDemandWithTheSecondsThePairsAndTheWaitingTile) {
             return said.has_value();
         },
         kHeard))
-        << "the status was not heard:\n" << reader().heard(mark);
+        << "the status was not heard:\n"
+        << reader().heard(mark);
     expectSeconds(reader().spoken()[*said], asked);
 
     // Orca's command: the window's title at the first press, its status bar
@@ -534,7 +567,8 @@ TEST_F(Orca, TheStatusIsHeardOnDemandWithTheSecondsThePairsAndTheWaitingTile) {
             return said.has_value();
         },
         kHeard))
-        << "the status bar was not read:\n" << reader().heard(mark);
+        << "the status bar was not read:\n"
+        << reader().heard(mark);
     expectSeconds(reader().spoken()[*said], asked);
     EXPECT_EQ(timesSaid("Status bar not found.", mark), 0);
 
@@ -547,7 +581,7 @@ TEST_F(Orca, TheStatusIsHeardOnDemandWithTheSecondsThePairsAndTheWaitingTile) {
         [&] {
             const auto& all = reader().spoken();
             return std::any_of(all.begin() + static_cast<long>(mark), all.end(),
-                               [&](const std::string& said) { return said.rfind(neighbour, 0) == 0; });
+                               [&](const std::string& line) { return line.rfind(neighbour, 0) == 0; });
         },
         kHeard))
         << reader().heard(mark);

@@ -51,7 +51,8 @@ std::optional<std::string> brailleLine(const std::string& line) {
     static const std::string kMark = "BRAILLE LINE:  '";
     const auto start = line.find(kMark);
     const auto close = line.rfind('\'');
-    if (start == std::string::npos || close == std::string::npos || close < start + kMark.size()) return std::nullopt;
+    if (start == std::string::npos || close == std::string::npos || close < start + kMark.size())
+        return std::nullopt;
     return line.substr(start + kMark.size(), close - start - kMark.size());
 }
 
@@ -66,8 +67,7 @@ bool gone(pid_t pid) {
 
 }  // namespace
 
-ScreenReader::ScreenReader(const Options& options)
-    : options_(options), logPath_(options.dir + "/orca.log") {
+ScreenReader::ScreenReader(const Options& options) : options_(options), logPath_(options.dir + "/orca.log") {
     // One Orca per user on the machine: Orca refuses to start beside another.
     lock_ = ::open(kLockPath, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (lock_ < 0) throw std::runtime_error(std::string("cannot open ") + kLockPath + ": " + std::strerror(errno));
@@ -105,16 +105,16 @@ ScreenReader::ScreenReader(const Options& options)
         {"GTK_MODULES", ""},
     };
     env.insert(env.end(), options.languageEnvironment.begin(), options.languageEnvironment.end());
-    launcher_ = std::make_unique<Process>(Process::Options{
-        .argv = {"/usr/libexec/at-spi-bus-launcher", "--launch-immediately"},
-        .env = env,
-        .stdoutPath = options.dir + "/bus-launcher.out",
-        .stderrPath = options.dir + "/bus-launcher.err"});
-    orca_ = std::make_unique<Process>(Process::Options{
-        .argv = {"/usr/bin/python3", PARVONA_ORCA_LOGGED, "--debug-file", logPath_},
-        .env = env,
-        .stdoutPath = options.dir + "/orca.out",
-        .stderrPath = options.dir + "/orca.err"});
+    launcher_ = std::make_unique<Process>(
+        Process::Options{.argv = {"/usr/libexec/at-spi-bus-launcher", "--launch-immediately"},
+                         .env = env,
+                         .stdoutPath = options.dir + "/bus-launcher.out",
+                         .stderrPath = options.dir + "/bus-launcher.err"});
+    orca_ = std::make_unique<Process>(
+        Process::Options{.argv = {"/usr/bin/python3", PARVONA_ORCA_LOGGED, "--debug-file", logPath_},
+                         .env = env,
+                         .stdoutPath = options.dir + "/orca.out",
+                         .stderrPath = options.dir + "/orca.err"});
     x_ = std::make_unique<XClient>(options.display);
     // Its first words ("Screen reader on.") once it listens to the bus; a
     // first start of Orca on a loaded machine takes several seconds.

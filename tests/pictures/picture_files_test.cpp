@@ -80,8 +80,7 @@ std::vector<std::uint8_t> lzwDecode(const Bytes& data, int minCodeSize, std::siz
     auto read = [&]() -> std::optional<unsigned> {
         if (bit + width > data.size() * 8) return std::nullopt;
         unsigned code = 0;
-        for (int i = 0; i < width; ++i, ++bit)
-            code |= ((data[bit / 8] >> (bit % 8)) & 1U) << i;
+        for (int i = 0; i < width; ++i, ++bit) code |= ((data[bit / 8] >> (bit % 8)) & 1U) << i;
         return code;
     };
     std::vector<std::uint8_t> out;
@@ -197,18 +196,20 @@ std::string testName(const fs::path& file) {
 const std::vector<Expected>& gifPictures() {
     static const std::vector<Expected> list = [] {
         std::vector<Expected> v{
-            {kBuiltin / "tileback.gif", 90, 90},    {kBuiltin / "tileback@2x.gif", 180, 180},
-            {kBuiltin / "win.gif", 280, 150},       {kBuiltin / "win@2x.gif", 560, 300},
-            {kBuiltin / "lose.gif", 280, 150},      {kBuiltin / "lose@2x.gif", 560, 300},
-            {kBuiltin / "ok.gif", 132, 30},         {kBuiltin / "ok@2x.gif", 264, 60},
+            {kBuiltin / "tileback.gif", 90, 90}, {kBuiltin / "tileback@2x.gif", 180, 180},
+            {kBuiltin / "win.gif", 280, 150},    {kBuiltin / "win@2x.gif", 560, 300},
+            {kBuiltin / "lose.gif", 280, 150},   {kBuiltin / "lose@2x.gif", 560, 300},
+            {kBuiltin / "ok.gif", 132, 30},      {kBuiltin / "ok@2x.gif", 264, 60},
             {kFolder / "back_m.gif", 90, 90},
         };
         for (const char* face : {"a", "b", "c", "d", "e", "f", "8", "9", "10", "11", "12", "13"})
             v.push_back({kFolder / (std::string(face) + ".gif"), 90, 90});
         for (const std::string& language : languages()) {
             const fs::path dir = kBuiltin / language;
-            v.insert(v.end(), {{dir / "win.gif", 280, 150}, {dir / "win@2x.gif", 560, 300},
-                               {dir / "lose.gif", 280, 150}, {dir / "lose@2x.gif", 560, 300}});
+            v.insert(v.end(), {{dir / "win.gif", 280, 150},
+                               {dir / "win@2x.gif", 560, 300},
+                               {dir / "lose.gif", 280, 150},
+                               {dir / "lose@2x.gif", 560, 300}});
         }
         return v;
     }();
@@ -332,7 +333,8 @@ TEST(DrawingProgram, RedrawsExactlyTheCommittedFiles) {
                                 PARVONA_TRANSLATIONS_DIR + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     int compared = 0;
-    for (const auto& [committed, drawn] : {std::pair{kBuiltin, out / "builtin"}, std::pair{kFolder, out / "folder"}}) {
+    for (const auto& [committed, drawn] :
+         {std::pair{kBuiltin, out / "builtin"}, std::pair{kFolder, out / "folder"}}) {
         for (const auto& entry : fs::recursive_directory_iterator(drawn)) {
             if (!entry.is_regular_file()) continue;
             const fs::path relative = fs::relative(entry.path(), drawn);

@@ -204,13 +204,13 @@ protected:
     }
 
     bool turnedBack(int a, int b) {
-        return waitUntil(
-            [&] { return game().look(a) == kTurnBackFile && game().look(b) == kTurnBackFile; }, Ms(4000), Ms(5));
+        return waitUntil([&] { return game().look(a) == kTurnBackFile && game().look(b) == kTurnBackFile; },
+                         Ms(4000), Ms(5));
     }
 
     struct Reached {
-        int file = kUnknownLook;       // the file whose first use it was
-        Clock::time_point due;         // when that use came
+        int file = kUnknownLook;  // the file whose first use it was
+        Clock::time_point due;    // when that use came
         std::optional<Clock::time_point> reportAt;
     };
 
@@ -236,7 +236,8 @@ protected:
                 continue;
             }
             if (face != firstFace) {
-                ASSERT_TRUE(turnedBack(first, tile)) << "tiles " << first << " and " << tile << " were not turned back";
+                ASSERT_TRUE(turnedBack(first, tile))
+                    << "tiles " << first << " and " << tile << " were not turned back";
                 if (replaceAfterSight) {
                     out.file = firstFace;
                     replaceAfterSight(game().picturePath(firstFace));
@@ -320,12 +321,15 @@ TEST_P(BadPictureFile, EndsTheGameAtItsFirstUseNamingIt) {
     RecordProperty("report_after", std::to_string(latency));
     RecordProperty("peak_kb", std::to_string(*box.peakKb));
     const char* maxAlloc = std::getenv("QT_IMAGEIO_MAXALLOC");
-    std::cout << "bad-picture " << c.name << " " << fileName(reached.file) << " maxalloc="
-              << (maxAlloc ? maxAlloc : "-") << " report_after_s=" << latency << " peak_kb=" << *box.peakKb << "\n";
+    std::cout << "bad-picture " << c.name << " " << fileName(reached.file)
+              << " maxalloc=" << (maxAlloc ? maxAlloc : "-") << " report_after_s=" << latency
+              << " peak_kb=" << *box.peakKb << "\n";
 }
 
 std::string caseName(const ::testing::TestParamInfo<BadFile>& info) {
-    std::string file = info.param.file == kChosenDuringGame ? "AnyFace" : kPictureFiles.at(static_cast<std::size_t>(info.param.file));
+    std::string file = info.param.file == kChosenDuringGame
+                           ? "AnyFace"
+                           : kPictureFiles.at(static_cast<std::size_t>(info.param.file));
     return std::string(info.param.name) + "_" + file;
 }
 

@@ -29,7 +29,8 @@ struct Sample {
 };
 
 unsigned stormSeed() {
-    if (const char* env = std::getenv("PARVONA_CLICK_STORM_SEED")) return static_cast<unsigned>(std::strtoul(env, nullptr, 10));
+    if (const char* env = std::getenv("PARVONA_CLICK_STORM_SEED"))
+        return static_cast<unsigned>(std::strtoul(env, nullptr, 10));
     return std::random_device{}();
 }
 
@@ -87,8 +88,8 @@ TEST_F(ClickStorm, TenThousandRandomClicksRaiseNoErrorAndLeaveMemoryFlat) {
         if (s.at <= 60.0) firstMinute = std::max(firstMinute, s.rssKb);
         if (s.at >= seconds - 60.0) lastMinute = std::max(lastMinute, s.rssKb);
     }
-    std::cout << "click storm: " << kClicks << " clicks in " << seconds << " s; peak VmRSS first minute " << firstMinute
-              << " kB, last minute " << lastMinute << " kB\n";
+    std::cout << "click storm: " << kClicks << " clicks in " << seconds << " s; peak VmRSS first minute "
+              << firstMinute << " kB, last minute " << lastMinute << " kB\n";
     RecordProperty("clicks", kClicks);
     RecordProperty("rss_first_minute_kb", std::to_string(firstMinute));
     RecordProperty("rss_last_minute_kb", std::to_string(lastMinute));

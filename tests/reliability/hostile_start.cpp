@@ -16,7 +16,8 @@ namespace fs = std::filesystem;
 
 std::string deadDisplay() {
     for (int n = 4700;; ++n)
-        if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) && !fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
+        if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) &&
+            !fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
             return ":" + std::to_string(n);
 }
 

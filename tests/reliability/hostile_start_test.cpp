@@ -170,7 +170,8 @@ TEST_P(HostileStart, ABadPictureStillGivesTheBoxAndStatus1) {
         const auto at = text.find("parvona: run-time error");
         ASSERT_NE(at, std::string::npos) << text;
         EXPECT_NE(text.find('\n', at), std::string::npos) << "the report was cut: " << text.substr(at);
-        EXPECT_NE(text.find(std::string(200, 'p'), at), std::string::npos) << "the report was cut: " << text.substr(at);
+        EXPECT_NE(text.find(std::string(200, 'p'), at), std::string::npos)
+            << "the report was cut: " << text.substr(at);
         EXPECT_NE(text.find(".gif", at), std::string::npos) << "the report was cut: " << text.substr(at);
     }
 }
@@ -181,7 +182,9 @@ INSTANTIATE_TEST_SUITE_P(
         // The X connection would take descriptor 2, and the toolkit's warnings
         // at start would go into it: Qt 6.4's about the missing runtime
         // directory, and on every Qt the one about an unknown style.
-        Start{"StderrClosedWithoutARuntimeDirectory", {"/bin/sh", "-c", kClosedStderr}, {{"XDG_RUNTIME_DIR", ""}, {"QT_STYLE_OVERRIDE", "no-such-style"}}},
+        Start{"StderrClosedWithoutARuntimeDirectory",
+              {"/bin/sh", "-c", kClosedStderr},
+              {{"XDG_RUNTIME_DIR", ""}, {"QT_STYLE_OVERRIDE", "no-such-style"}}},
         Start{"StderrClosedInADesktopSession", {"/bin/sh", "-c", kClosedStderr}},
         Start{"AllStandardStreamsClosed", {"/bin/sh", "-c", R"(exec "$0" <&- >&- 2>&-)"}},
         // The reader has gone before the program starts: the report meets a
@@ -195,7 +198,10 @@ INSTANTIATE_TEST_SUITE_P(
         // the toolkit's warnings held back at start, must be dropped rather
         // than waited for.
         Start{"StderrAFullPipe", {}, {}, true},
-        Start{"StderrAFullPipeWithoutARuntimeDirectory", {}, {{"XDG_RUNTIME_DIR", ""}, {"QT_STYLE_OVERRIDE", "no-such-style"}}, true},
+        Start{"StderrAFullPipeWithoutARuntimeDirectory",
+              {},
+              {{"XDG_RUNTIME_DIR", ""}, {"QT_STYLE_OVERRIDE", "no-such-style"}},
+              true},
         // The toolkit's own options change nothing: not the display, not the
         // platform (offscreen would show nothing here), not the style (an
         // unknown one would be warned about), and nothing prints a usage.

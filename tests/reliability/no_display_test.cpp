@@ -22,8 +22,8 @@ namespace fs = std::filesystem;
 
 struct Display {
     const char* name;
-    Environment env;  // an empty value unsets
-    bool onlyOurLine;  // the toolkit's own lines add nothing here
+    Environment env;          // an empty value unsets
+    bool onlyOurLine;         // the toolkit's own lines add nothing here
     bool stderrFull = false;  // then nothing can be read of it
     Ms endsWithin{20000};
 };
@@ -111,10 +111,12 @@ TEST_P(NoDisplay, OneLineSaysSoAndTheStatusIs1) {
 INSTANTIATE_TEST_SUITE_P(Displays, NoDisplay,
                          ::testing::Values(Display{"NoneAtAll", {}, true},
                                            Display{"DisplayWithoutAServer", {{"DISPLAY", deadDisplay()}}, false},
-                                           Display{"UnknownPlatform", {{"QT_QPA_PLATFORM", "no-such-platform"}}, false},
+                                           Display{
+                                               "UnknownPlatform", {{"QT_QPA_PLATFORM", "no-such-platform"}}, false},
                                            // The platform opens, but finds no screen to show a window on.
                                            Display{"FrameBufferPlatformWithoutAFrameBuffer",
-                                                   {{"QT_QPA_PLATFORM", "linuxfb:fb=/nonexistent/fb0"}}, false},
+                                                   {{"QT_QPA_PLATFORM", "linuxfb:fb=/nonexistent/fb0"}},
+                                                   false},
                                            Display{"NoneAtAllWithStderrAFullPipe", {}, false, true},
                                            // Wayland asked for, and its compositor hung.
                                            Display{"SilentWaylandCompositor",
@@ -148,9 +150,12 @@ TEST_P(HeadlessPlatform, PaintsTheWindowAndPlaysOn) {
     // and the platform questions of its placement were asked.
     Environment env = environment(GetParam().platform);
     env.emplace_back("QT_LOGGING_RULES", "qt.text.font.match.debug=true");
-    Process program({.argv = {game_->programPath()}, .env = env, .stderrPath = (scratch / "headless.err").string()});
+    Process program(
+        {.argv = {game_->programPath()}, .env = env, .stderrPath = (scratch / "headless.err").string()});
 
-    const auto painted = [&] { return program.stderrText().find("QFontDatabasePrivate::match") != std::string::npos; };
+    const auto painted = [&] {
+        return program.stderrText().find("QFontDatabasePrivate::match") != std::string::npos;
+    };
     EXPECT_TRUE(waitUntil([&] { return painted() || !program.running(); }, GetParam().paintsWithin))
         << "nothing painted within " << GetParam().paintsWithin.count() << " ms";
     ASSERT_TRUE(program.running()) << "ended with status " << program.exitStatus().value_or(-1) << ":\n"

@@ -133,7 +133,8 @@ TEST_P(NothingWritten, AWholeGameCreatesChangesOrRemovesNoFile) {
     const std::string mark = "PARVONA_RELIABILITY_RUN=" + std::to_string(getpid()) + "." + testName();
     launcher.push_back(mark);
     // -D: strace runs beside the program, which keeps its own process id.
-    launcher.insert(launcher.end(), {PARVONA_RELIABILITY_STRACE, "-D", "-f", "-q", "-y", "-s", "4096", "-e", kCalls, "-o", log});
+    launcher.insert(launcher.end(),
+                    {PARVONA_RELIABILITY_STRACE, "-D", "-f", "-q", "-y", "-s", "4096", "-e", kCalls, "-o", log});
     game().setLauncher(launcher);
     game().start();
 
@@ -160,7 +161,8 @@ TEST_P(NothingWritten, AWholeGameCreatesChangesOrRemovesNoFile) {
     ASSERT_GT(turnBacks, 0) << "every pair matched at first sight";
     for (int a = 0; a < kTiles; ++a)
         for (int b = a + 1; b < kTiles && !matched[static_cast<std::size_t>(a)]; ++b)
-            if (!matched[static_cast<std::size_t>(b)] && face[static_cast<std::size_t>(a)] == face[static_cast<std::size_t>(b)]) {
+            if (!matched[static_cast<std::size_t>(b)] &&
+                face[static_cast<std::size_t>(a)] == face[static_cast<std::size_t>(b)]) {
                 const int before = face[static_cast<std::size_t>(a)];
                 ASSERT_EQ(reveal(a), before) << "tile " << a;
                 ASSERT_EQ(reveal(b), before) << "tile " << b;

@@ -32,7 +32,7 @@ GifLayout solidFace() {
 // The writer picks code size 2 for two colours, so the data is put together here.
 Bytes codeSize1() {
     return gifAround(kSize, kSize, solidFace().globalPalette,
-                              lzwImageData(std::vector<std::uint8_t>(kSize * kSize, 0), 1));
+                     lzwImageData(std::vector<std::uint8_t>(kSize * kSize, 0), 1));
 }
 
 Bytes indicesBeyondTheTable() {

@@ -98,7 +98,8 @@ TEST_P(AccessibilityBus, IsJoinedUnlessSwitchedOff) {
     const pid_t pid = game().program().pid();
     // Where it joins, it does so while the window is built; two seconds
     // more tell a game that stays off.
-    const bool joined = waitUntil([&] { return bus.connected(pid, a11y); }, Ms(GetParam().joins ? 10000 : 2000), Ms(200));
+    const bool joined =
+        waitUntil([&] { return bus.connected(pid, a11y); }, Ms(GetParam().joins ? 10000 : 2000), Ms(200));
     EXPECT_EQ(joined, GetParam().joins);
     game().program().stop();
 }
@@ -116,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Switches, AccessibilityBus,
 struct RuntimeBus {
     const char* name;
     void (*make)(const std::string& path);
-    bool taken;  // as this user's session bus
+    bool taken;              // as this user's session bus
     bool needsRoot = false;  // to make the case
 };
 
@@ -189,8 +190,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct AlwaysOn {
     const char* name;
-    const char* given;     // null: unset
-    const char* becomes;   // null: unset, so that the toolkit joins only for a screen reader
+    const char* given;    // null: unset
+    const char* becomes;  // null: unset, so that the toolkit joins only for a screen reader
 };
 
 void PrintTo(const AlwaysOn& a, std::ostream* os) { *os << a.name; }
@@ -257,8 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Address{"OtherTransportFirst", "tcp:host=localhost,port=4000", {}},
                       Address{"Disabled", "disabled:", {}},
                       Address{"RuntimeResolvedByTheLibrary", "unix:runtime=yes", {}},
-                      Address{"BadEscape", "unix:path=/tmp/a%zz", {}},
-                      Address{"Empty", "", {}}),
+                      Address{"BadEscape", "unix:path=/tmp/a%zz", {}}, Address{"Empty", "", {}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // ---- Calls refused on the accessibility bus ----
@@ -305,7 +305,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Call{"IntrospectWithAnArgument", "org.freedesktop.DBus.Introspectable", "Introspect", "s",
                            nullptr, "InvalidArgs"},
                       Call{"ListedMethodAsListed", kAccessible, "GetChildAtIndex", "i", "i", nullptr},
-                      Call{"ListedMethodWithoutItsArgument", kAccessible, "GetChildAtIndex", "", "i", "InvalidArgs"},
+                      Call{"ListedMethodWithoutItsArgument", kAccessible, "GetChildAtIndex", "", "i",
+                           "InvalidArgs"},
                       Call{"ListedMethodWithAnotherType", kAccessible, "GetChildAtIndex", "s", "i", "InvalidArgs"},
                       Call{"ListedMethodWithOneMore", kAccessible, "GetRole", "s", "", "InvalidArgs"},
                       Call{"UnlistedMethod", kAccessible, "GetNothing", "", nullptr, "UnknownMethod"}),

@@ -118,14 +118,10 @@ void GameSession::start(WindowManager manager) {
     if (!server_) startDisplay(manager);
 
     std::vector<std::pair<std::string, std::string>> env = {
-        {"DISPLAY", wayland_ ? "" : server_->displayName()},
-        {"HOME", scratchDir() + "/home"},
-        {"XDG_RUNTIME_DIR", scratchDir() + "/run"},
-        {"XDG_CONFIG_HOME", scratchDir() + "/home/.config"},
-        {"XDG_CACHE_HOME", scratchDir() + "/home/.cache"},
-        {"QT_QPA_PLATFORM", wayland_ ? "wayland" : "xcb"},
-        {"WAYLAND_DISPLAY", server_->waylandDisplay()},
-        {"SESSION_MANAGER", ""},
+        {"DISPLAY", wayland_ ? "" : server_->displayName()}, {"HOME", scratchDir() + "/home"},
+        {"XDG_RUNTIME_DIR", scratchDir() + "/run"},          {"XDG_CONFIG_HOME", scratchDir() + "/home/.config"},
+        {"XDG_CACHE_HOME", scratchDir() + "/home/.cache"},   {"QT_QPA_PLATFORM", wayland_ ? "wayland" : "xcb"},
+        {"WAYLAND_DISPLAY", server_->waylandDisplay()},      {"SESSION_MANAGER", ""},
     };
     for (auto& setting : languageEnvironment()) env.push_back(std::move(setting));
     // Under the sanitizers the toolkit's own allocations at exit would turn
@@ -158,7 +154,8 @@ void GameSession::start(WindowManager manager) {
     // Drawn once every tile shows one picture, the same along each row, and
     // none of the test's own: the built-in tile back.
     const auto boardDrawn = [&] {
-        for (int i = 0; i < kTiles; ++i) tileBack_[static_cast<std::size_t>(i)] = client_->pixel(onScreen(tileProbe(i)));
+        for (int i = 0; i < kTiles; ++i)
+            tileBack_[static_cast<std::size_t>(i)] = client_->pixel(onScreen(tileProbe(i)));
         for (int i = 0; i < kTiles; ++i) {
             const Rgb c = tileBack_[static_cast<std::size_t>(i)];
             if (colourDistance(c, tileBack_[static_cast<std::size_t>(i / 6 * 6)]) > kTolerance) return false;

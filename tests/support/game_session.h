@@ -40,7 +40,9 @@ public:
     bool matched(int tile) const { return matched_.at(static_cast<std::size_t>(tile)); }
     bool allMatched() const;
     void saw(int tile, int file) { files_.at(static_cast<std::size_t>(tile)) = file; }
-    void match(int a, int b) { matched_.at(static_cast<std::size_t>(a)) = matched_.at(static_cast<std::size_t>(b)) = true; }
+    void match(int a, int b) {
+        matched_.at(static_cast<std::size_t>(a)) = matched_.at(static_cast<std::size_t>(b)) = true;
+    }
 
     // The first tile not seen yet other than `except`; -1 when none is left.
     int unseenTile(int except = -1) const;

@@ -126,7 +126,8 @@ Bytes packCodes(int minCodeSize, const std::vector<std::pair<int, int>>& codes) 
 
 Bytes writeGif(const GifLayout& gif) {
     Bytes b;
-    for (const char c : std::string_view(gif.gif87a ? "GIF87a" : "GIF89a")) b.push_back(static_cast<std::uint8_t>(c));
+    for (const char c : std::string_view(gif.gif87a ? "GIF87a" : "GIF89a"))
+        b.push_back(static_cast<std::uint8_t>(c));
     put16(b, gif.screenWidth);
     put16(b, gif.screenHeight);
     const bool global = !gif.globalPalette.empty();
@@ -154,10 +155,12 @@ Bytes writeGif(const GifLayout& gif) {
         put16(b, f.height);
         const bool local = !f.localPalette.empty();
         const auto& pal = local ? f.localPalette : gif.globalPalette;
-        b.push_back(static_cast<std::uint8_t>((local ? 0x80 | sizeBits(pal.size()) : 0) | (f.interlaced ? 0x40 : 0)));
+        b.push_back(
+            static_cast<std::uint8_t>((local ? 0x80 | sizeBits(pal.size()) : 0) | (f.interlaced ? 0x40 : 0)));
         if (local) putPalette(b, f.localPalette);
         const int minCodeSize = std::max(2, sizeBits(pal.size()) + 1);
-        const Bytes data = lzwImageData(f.interlaced ? interlacedRows(f) : f.indices, minCodeSize, gif.clearWhenFull);
+        const Bytes data =
+            lzwImageData(f.interlaced ? interlacedRows(f) : f.indices, minCodeSize, gif.clearWhenFull);
         b.insert(b.end(), data.begin(), data.end());
     }
     b.push_back(0x3B);

@@ -39,7 +39,8 @@ std::vector<std::uint8_t> encodeGif(int width, int height, const std::vector<Rgb
 }
 
 std::vector<std::uint8_t> solidGif(int width, int height, Rgb colour) {
-    return encodeGif(width, height, {colour}, std::vector<std::uint8_t>(static_cast<std::size_t>(width * height), 0));
+    return encodeGif(width, height, {colour},
+                     std::vector<std::uint8_t>(static_cast<std::size_t>(width * height), 0));
 }
 
 }  // namespace parvona::test

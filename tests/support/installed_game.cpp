@@ -141,8 +141,7 @@ void InstalledGame::install() {
                        .stdoutPath = scratch_ + "/install.log",
                        .stderrPath = scratch_ + "/install.err"});
         const auto status = cmake.waitExit(Ms(120000));
-        if (status != 0)
-            throw std::runtime_error("cmake --install failed: " + cmake.stderrText());
+        if (status != 0) throw std::runtime_error("cmake --install failed: " + cmake.stderrText());
     }
     if (!fs::exists(programPath())) throw std::runtime_error("no program at " + programPath() + " after install");
     // The shipped pictures are replaced by ones whose pixels tell them apart.

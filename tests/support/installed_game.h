@@ -13,7 +13,7 @@ namespace parvona::test {
 
 // The picture files by the names the game gives them: faces 0 to 11, then the
 // face-down picture of the turn-back.
-inline constexpr std::array<const char*, 13> kPictureFiles = {"a", "b", "c", "d",  "e",  "f",     "8",
+inline constexpr std::array<const char*, 13> kPictureFiles = {"a", "b",  "c",  "d",  "e",  "f",     "8",
                                                               "9", "10", "11", "12", "13", "back_m"};
 inline constexpr int kTurnBackFile = 12;
 // The side of a tile, and of each test picture, which fills one.

@@ -14,11 +14,11 @@ SessionBus::SessionBus(const std::string& dir, const std::string& home, const st
     std::vector<std::string> argv = {"/usr/bin/dbus-daemon", "--session", "--nofork", "--nopidfile",
                                      "--print-address=1"};
     if (!listen.empty()) argv.push_back("--address=" + listen);
-    daemon_ = std::make_unique<Process>(Process::Options{
-        .argv = argv,
-        .env = {{"HOME", home}, {"XDG_RUNTIME_DIR", runtime}, {"DISPLAY", ""}},
-        .stdoutPath = addressFile,
-        .stderrPath = dir + "/dbus.err"});
+    daemon_ = std::make_unique<Process>(
+        Process::Options{.argv = argv,
+                         .env = {{"HOME", home}, {"XDG_RUNTIME_DIR", runtime}, {"DISPLAY", ""}},
+                         .stdoutPath = addressFile,
+                         .stderrPath = dir + "/dbus.err"});
     if (!waitUntil([&] { return readFile(addressFile).find('\n') != std::string::npos; }, Ms(10000)))
         throw std::runtime_error("dbus-daemon printed no address: " + readFile(dir + "/dbus.err"));
     address_ = readFile(addressFile);

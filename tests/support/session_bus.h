@@ -25,7 +25,8 @@ public:
 
     // What dbus-send --print-reply prints for a call on the bus at `address`
     // (this one where empty), or empty where the call fails.
-    std::string call(const std::vector<std::string>& destinationPathAndMethod, const std::string& address = {}) const;
+    std::string call(const std::vector<std::string>& destinationPathAndMethod,
+                     const std::string& address = {}) const;
     // Whether a connection of process `pid` is on the bus at `address` (this
     // one where empty).
     bool connected(pid_t pid, const std::string& address = {}) const;

@@ -47,7 +47,8 @@ protected:
             if (c == '/') c = '.';
         // The same case runs with other environments side by side.
         std::string scratch = prefix_ + name_;
-        if (const char* maxAlloc = std::getenv("QT_IMAGEIO_MAXALLOC")) scratch += ".maxalloc" + std::string(maxAlloc);
+        if (const char* maxAlloc = std::getenv("QT_IMAGEIO_MAXALLOC"))
+            scratch += ".maxalloc" + std::string(maxAlloc);
         game_ = std::make_unique<GameSession>(scratch);
         game_->install();
     }

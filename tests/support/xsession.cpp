@@ -103,13 +103,12 @@ XServer::XServer(const Options& options) {
     const std::string screen =
         std::to_string(options.width + margin) + "x" + std::to_string(options.height + margin) + "x24";
     try {
-        xvfb_.emplace(Process::Options{
-            .argv = {requireProgram("Xvfb"), "-displayfd", std::to_string(fds[1]), "-screen", "0", screen,
-                     "-nolisten", "tcp", "-noreset"},
-            .env = {},
-            .stdoutPath = "/dev/null",
-            .stderrPath = options.scratchDir + "/xvfb.log",
-            .keepFd = fds[1]});
+        xvfb_.emplace(Process::Options{.argv = {requireProgram("Xvfb"), "-displayfd", std::to_string(fds[1]),
+                                                "-screen", "0", screen, "-nolisten", "tcp", "-noreset"},
+                                       .env = {},
+                                       .stdoutPath = "/dev/null",
+                                       .stderrPath = options.scratchDir + "/xvfb.log",
+                                       .keepFd = fds[1]});
     } catch (...) {
         close(fds[0]);
         close(fds[1]);
@@ -123,12 +122,9 @@ XServer::XServer(const Options& options) {
     while (number.find('\n') == std::string::npos && Clock::now() < deadline && xvfb_->running()) {
         char buf[16];
         const ssize_t n = read(fds[0], buf, sizeof buf);
-        if (n > 0)
-            number.append(buf, static_cast<std::size_t>(n));
-        else if (n == 0)
-            break;
-        else
-            std::this_thread::sleep_for(Ms(10));
+        if (n > 0) number.append(buf, static_cast<std::size_t>(n));
+        else if (n == 0) break;
+        else std::this_thread::sleep_for(Ms(10));
     }
     close(fds[0]);
     if (number.find('\n') == std::string::npos)
@@ -150,15 +146,14 @@ XServer::XServer(const Options& options) {
             unlink(startedFile.c_str());
             argv.insert(argv.end(), {"--sm-disable", "--startup", "touch " + shellQuoted(startedFile)});
         }
-        windowManager_.emplace(Process::Options{
-            .argv = argv,
-            .env = {{"DISPLAY", displayName_},
-                    {"HOME", options.scratchDir},
-                    {"XDG_CONFIG_HOME", options.scratchDir + "/config"},
-                    {"XDG_CACHE_HOME", options.scratchDir + "/cache"},
-                    {"XDG_DATA_HOME", options.scratchDir + "/data"}},
-            .stdoutPath = options.scratchDir + "/" + name + ".log",
-            .stderrPath = options.scratchDir + "/" + name + ".err"});
+        windowManager_.emplace(Process::Options{.argv = argv,
+                                                .env = {{"DISPLAY", displayName_},
+                                                        {"HOME", options.scratchDir},
+                                                        {"XDG_CONFIG_HOME", options.scratchDir + "/config"},
+                                                        {"XDG_CACHE_HOME", options.scratchDir + "/cache"},
+                                                        {"XDG_DATA_HOME", options.scratchDir + "/data"}},
+                                                .stdoutPath = options.scratchDir + "/" + name + ".log",
+                                                .stderrPath = options.scratchDir + "/" + name + ".err"});
         XClient client(displayName_);
         const auto started = [&] {
             return windowManagerRunning(client.display()) &&

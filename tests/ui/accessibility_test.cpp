@@ -25,7 +25,7 @@ namespace parvona::ui {
 namespace {
 
 // The faces as the default picture folder draws them, by face id.
-const QStringList kFaces{"star", "heart", "moon", "sun",   "drop", "leaf",
+const QStringList kFaces{"star", "heart", "moon",  "sun",  "drop", "leaf",
                          "bolt", "key",   "crown", "bell", "fish", "anchor"};
 
 struct Heard {
@@ -154,9 +154,9 @@ protected:
             EXPECT_EQ(iface->valueInterface(), nullptr);
             EXPECT_EQ(iface->textInterface(), nullptr);
             EXPECT_EQ(tile->objectName(), QStringLiteral("Image1(%1)").arg(i));
-            for (const QString& property : {tile->toolTip(), tile->whatsThis(), tile->statusTip(),
-                                            tile->accessibleName(), tile->accessibleDescription(),
-                                            tile->windowFilePath()})
+            for (const QString& property :
+                 {tile->toolTip(), tile->whatsThis(), tile->statusTip(), tile->accessibleName(),
+                  tile->accessibleDescription(), tile->windowFilePath()})
                 EXPECT_EQ(property, QString());
         }
     }
@@ -337,8 +337,9 @@ TEST_F(SpokenWindowTest, TileNamesFollowThePictureLastShownOnEachTile) {
     EXPECT_EQ(runtime.tileShown(1).picture, "c:\\parvona\\13.gif");
     EXPECT_FALSE(runtime.tileShown(1).enabled);
 
-    const char* expected[] = {"Tile 1, star",          "Tile 2, anchor, matched", "Tile 3, face down",
-                              "Tile 4, anchor, matched", "Tile 5, star",           "Tile 6, face down"};
+    const char* expected[] = {"Tile 1, star",      "Tile 2, anchor, matched",
+                              "Tile 3, face down", "Tile 4, anchor, matched",
+                              "Tile 5, star",      "Tile 6, face down"};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(nameOf(window->tile(i)), expected[i]) << i;
 }
 
@@ -383,16 +384,18 @@ TEST_F(SpokenWindowTest, KeysAndThePressActionAreHeardStepByStep) {
         {"press tile 2 again", [&] { press(t2); }, {}, 1, false},
         {"Space on tile 2", [&] { key(Qt::Key_Space); }, {}, 1, false},
         {"Left", [&] { key(Qt::Key_Left); }, {{t1, QAccessible::Focus, "Tile 1, face down"}}, 1, false},
-        {"Space on tile 1",
-         [&] { key(Qt::Key_Space); },
+        {"Space on tile 1", [&] { key(Qt::Key_Space); },
          pair ? std::vector<Said>{{t1, QAccessible::NameChanged, up1},
                                   {t2, QAccessible::NameChanged, up2 + ", matched"}}
               : std::vector<Said>{{t1, QAccessible::NameChanged, up1}},
          pair ? 0 : 2, false},
         // A pair that does not match shows for a second, in which no tile
         // can be pressed.
-        {"Down", [&] { key(Qt::Key_Down); },
-         {{window->tile(6), QAccessible::Focus, "Tile 7, face down"}}, pair ? 0 : 2, false},
+        {"Down",
+         [&] { key(Qt::Key_Down); },
+         {{window->tile(6), QAccessible::Focus, "Tile 7, face down"}},
+         pair ? 0 : 2,
+         false},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.step);
@@ -455,7 +458,8 @@ TEST_F(SpokenWindowTest, WhileAPairShowsNoTileIsPressableUntilItTurnsBack) {
         QAccessibleInterface* iface = accessible(window->tile(i));
         EXPECT_TRUE(iface->state().disabled);
         EXPECT_TRUE(iface->actionInterface()->actionNames().isEmpty());
-        EXPECT_TRUE(iface->actionInterface()->keyBindingsForAction(QAccessibleActionInterface::pressAction()).isEmpty());
+        EXPECT_TRUE(
+            iface->actionInterface()->keyBindingsForAction(QAccessibleActionInterface::pressAction()).isEmpty());
     }
     // The window looks as it would without a screen reader: only the
     // second tile's picture changed.
@@ -559,8 +563,8 @@ TEST_F(SpokenWindowTest, ATurnBackIsToldOnceWhereverTheFocusIs) {
         click(a);
         click(b);
         Tile* focus = std::string_view(c.focus) == "on the first tile" ? window->tile(a)
-                      : c.onPair                                        ? window->tile(b)
-                                                                        : window->tile(23);
+                      : c.onPair                                       ? window->tile(b)
+                                                                       : window->tile(23);
         focus->setFocus();
         heard.clear();
         waitForTurnBack();
@@ -577,7 +581,8 @@ TEST_F(SpokenWindowTest, TheOpeningIsToldOnceWhenTheWindowFirstBecomesActive) {
     const QString opening =
         "24 tiles lie face down, 12 pairs of pictures. Find every pair within 80 seconds: the arrow keys move "
         "between the tiles, Space turns one, and S tells the time left and the pairs found.";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return notified().contains(opening); }, 5000)) << notified().join(" | ").toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notified().contains(opening); }, 5000))
+        << notified().join(" | ").toStdString();
     QWidget other;
     other.show();
     other.activateWindow();

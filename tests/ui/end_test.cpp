@@ -135,11 +135,10 @@ TEST(ProgramEnd, ClosingTheWindowEndsWithStatusZero) {
 }
 
 TEST(ProgramEnd, ErrorReportNamesTheNumberTheGamePathAndTheHostPath) {
-    EXPECT_EQ(Dispatcher::describe(RuntimeError(ErrorNumber::FileNotFound, "File not found",
-                                                "c:\\parvona\\a.gif", "/p/a.gif")),
+    EXPECT_EQ(Dispatcher::describe(
+                  RuntimeError(ErrorNumber::FileNotFound, "File not found", "c:\\parvona\\a.gif", "/p/a.gif")),
               "run-time error 53: File not found: c:\\parvona\\a.gif (/p/a.gif)");
-    EXPECT_EQ(Dispatcher::describe(RuntimeError(ErrorNumber::Overflow, "Overflow")),
-              "run-time error 6: Overflow");
+    EXPECT_EQ(Dispatcher::describe(RuntimeError(ErrorNumber::Overflow, "Overflow")), "run-time error 6: Overflow");
     // Memory that runs out outside the game's own checks reads as the game's
     // own error 7.
     EXPECT_EQ(Dispatcher::describe(std::bad_alloc()), "run-time error 7: Out of memory");

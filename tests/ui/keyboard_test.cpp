@@ -85,16 +85,19 @@ TEST_F(KeyboardTest, ArrowsHomeAndEndMoveTheFocusWithinTheGridAndStopAtItsEdges)
         Qt::KeyboardModifiers modifiers;
         int focused;
     } modified[] = {
-        {Qt::Key_Right, Qt::KeypadModifier, 1},  {Qt::Key_Down, Qt::KeypadModifier, 7},
-        {Qt::Key_End, Qt::KeypadModifier, 11},   {Qt::Key_Home, Qt::KeypadModifier, 6},
-        {Qt::Key_Up, Qt::KeypadModifier, 0},     {Qt::Key_Right, Qt::ControlModifier, 0},
-        {Qt::Key_Down, Qt::ShiftModifier, 0},    {Qt::Key_End, Qt::ControlModifier, 0},
+        {Qt::Key_Right, Qt::KeypadModifier, 1},
+        {Qt::Key_Down, Qt::KeypadModifier, 7},
+        {Qt::Key_End, Qt::KeypadModifier, 11},
+        {Qt::Key_Home, Qt::KeypadModifier, 6},
+        {Qt::Key_Up, Qt::KeypadModifier, 0},
+        {Qt::Key_Right, Qt::ControlModifier, 0},
+        {Qt::Key_Down, Qt::ShiftModifier, 0},
+        {Qt::Key_End, Qt::ControlModifier, 0},
         {Qt::Key_Down, Qt::ControlModifier | Qt::KeypadModifier, 0},
     };
     for (const auto& move : modified) {
         key(move.key, move.modifiers);
-        EXPECT_EQ(focusedTile(), move.focused)
-            << QKeySequence(move.key | move.modifiers).toString().toStdString();
+        EXPECT_EQ(focusedTile(), move.focused) << QKeySequence(move.key | move.modifiers).toString().toStdString();
     }
 }
 
@@ -134,8 +137,8 @@ TEST_F(KeyboardTest, TabGoesBetweenTheBoardAndAVisibleOkButtonWhichSpaceAndEnter
     key(Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(focusedTile(), 1);
 
-    for (auto [panel, button] : {std::pair{Control::Picture2, Control::Command2},
-                                 std::pair{Control::Picture3, Control::Command3}}) {
+    for (auto [panel, button] :
+         {std::pair{Control::Picture2, Control::Command2}, std::pair{Control::Picture3, Control::Command3}}) {
         auto* ok = qobject_cast<QPushButton*>(window->control(button));
         window->runtime().setVisible(panel, true);
         window->runtime().setVisible(button, true);
@@ -164,8 +167,7 @@ TEST_F(KeyboardTest, MarkAppearsWithTheFirstKeyInTheGapAndAMouseClickHidesIt) {
     const QImage start = frame();
     EXPECT_FALSE(window->keys().markShown());
     // Nothing at start: every gap shows the background.
-    const QImage background =
-        builtinPicture(Builtin::Background).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage background = builtinPicture(Builtin::Background).toImage().convertToFormat(QImage::Format_RGB32);
     for (const QRect& r : BoardKeys::markAround(window->tile(0)->geometry()))
         for (int y = r.top(); y <= r.bottom(); ++y)
             for (int x = r.left(); x <= r.right(); ++x) ASSERT_EQ(start.pixel(x, y), background.pixel(x, y));
@@ -226,8 +228,8 @@ TEST_F(KeyboardTest, MarkFollowsATileThatTakesAnotherSizeAndNeverCoversAControl)
 // OK, wherever it was and whether or not a screen reader listens, so that
 // Space ends the game at once.
 TEST(KeyboardPanelTest, APanelShownByAHandlerGivesItsOkTheFocusAndSpaceEndsTheGame) {
-    for (auto [panel, button] : {std::pair{Control::Picture2, Control::Command2},
-                                 std::pair{Control::Picture3, Control::Command3}}) {
+    for (auto [panel, button] :
+         {std::pair{Control::Picture2, Control::Command2}, std::pair{Control::Picture3, Control::Command3}}) {
         std::optional<int> quit;
         Form1Window::Options options;
         options.reporter = [](const std::string& text) { ADD_FAILURE() << text; };

@@ -59,7 +59,7 @@ TEST_F(PixelRatioTest, AClickReachesTheTileUnderThePointerAndNoneBetweenTiles) {
     const struct {
         QPoint offset;  // from the tile's top-left corner
         bool hits;
-    } points[] = {{{45, 45}, true}, {{0, 0}, true}, {{89, 89}, true}, {{0, 89}, true},
+    } points[] = {{{45, 45}, true},  {{0, 0}, true},    {{89, 89}, true}, {{0, 89}, true},
                   {{90, 45}, false}, {{45, 90}, false}, {{97, 97}, false}};
     for (int i = 0; i < Form1Window::kTiles; ++i) {
         for (const auto& p : points) {
@@ -88,8 +88,8 @@ TEST_F(PixelRatioTest, AGrabbedFrameHasThePhysicalSizeAndTheBuiltInsAreDrawnFrom
         // lies nearer to the @2x one scaled down than to the 1x one scaled up.
         const QImage shown = rgb(shot.copy(physical({tileOrigin(0), QSize(90, 90)}, ratio)));
         auto scaled = [&](const char* name) {
-            return rgb(QImage(QString::fromLatin1(name)).scaled(shown.size(), Qt::IgnoreAspectRatio,
-                                                                 Qt::SmoothTransformation));
+            return rgb(QImage(QString::fromLatin1(name))
+                           .scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
         };
         EXPECT_LT(meanDifference(shown, scaled(":/tileback@2x.gif")),
                   meanDifference(shown, scaled(":/tileback.gif")));
@@ -99,7 +99,7 @@ TEST_F(PixelRatioTest, AGrabbedFrameHasThePhysicalSizeAndTheBuiltInsAreDrawnFrom
     const QString variant = ratio > 1 ? QStringLiteral("@2x") : QString();
     const struct {
         const char* resource;
-        QRect logical;    // where the picture lies in the window
+        QRect logical;      // where the picture lies in the window
         QRect picturePart;  // the part of it that shows there, in logical pixels
     } cases[] = {
         {":/tileback%1.gif", {tileOrigin(0), QSize(90, 90)}, {0, 0, 90, 90}},

@@ -46,7 +46,8 @@ protected:
         write(folder + "/a.gif", clearCentredGif(90, 90, 30));
         write(folder + "/b.gif", clearCentredGif(300, 250, 10));
         write(folder + "/c.gif", clearCentredGif(300, 250, 125));  // green throughout
-        ASSERT_TRUE(QFile::copy(QStringLiteral(PARVONA_TEST_DRIVE_C "/parvona/back_m.gif"), folder + "/back_m.gif"));
+        ASSERT_TRUE(
+            QFile::copy(QStringLiteral(PARVONA_TEST_DRIVE_C "/parvona/back_m.gif"), folder + "/back_m.gif"));
 
         Form1Window::Options options;
         options.driveCRoot = driveC.path().toStdString();
@@ -80,8 +81,7 @@ protected:
 
     QTemporaryDir driveC;
     std::unique_ptr<Form1Window> window;
-    const QImage background =
-        builtinPicture(Builtin::Background).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage background = builtinPicture(Builtin::Background).toImage().convertToFormat(QImage::Format_RGB32);
 };
 
 TEST_F(SeeThroughTest, ClearCentreOfAFaceShowsTheBackgroundWhateverTheTileShowedBefore) {

@@ -37,7 +37,8 @@ TEST(ToolkitMessages, AWarningOrCriticalLineIsWrittenOnceDebugInfoAndFatalEveryT
     };
     RepeatFilter filter;
     for (std::size_t i = 0; i < lines.size(); ++i)
-        EXPECT_EQ(filter.firstTime(lines[i].type, QString::fromUtf8(lines[i].text)), lines[i].written) << "line " << i;
+        EXPECT_EQ(filter.firstTime(lines[i].type, QString::fromUtf8(lines[i].text)), lines[i].written)
+            << "line " << i;
 }
 
 TEST(ToolkitMessages, BeyondWhatItRemembersANewLineStillComes) {
@@ -56,8 +57,11 @@ Q_LOGGING_CATEGORY(lcSpi, "qt.accessibility.atspi")
 void warnAsQtDoesUnderOrca() {
     qInstallMessageHandler(writeToolkitMessageOnce);
     qWarning("test: begin");
-    for (int i = 0; i < 5; ++i) qCWarning(lcSpi) << "Subscription string not handled:" << "Window:Destroy:";
-    qCWarning(lcSpi) << "Subscription string not handled:" << "Window:Create:";
+    for (int i = 0; i < 5; ++i)
+        qCWarning(lcSpi) << "Subscription string not handled:"
+                         << "Window:Destroy:";
+    qCWarning(lcSpi) << "Subscription string not handled:"
+                     << "Window:Create:";
     qWarning("QApplication: invalid style override 'x' passed, ignoring it.");
     std::_Exit(0);
 }

@@ -23,8 +23,8 @@ std::vector<Place> designPlaces() {
         {"Label2", "Form1", {592, 16, 177, 17}},     {"Label1", "Form1", {352, 32, 73, 33}},
     };
     for (int i = 0; i < Form1Window::kTiles; ++i)
-        places.push_back({QStringLiteral("Image1(%1)").arg(i), "Form1",
-                          {64 + 104 * (i % 6), 96 + 104 * (i / 6), 90, 90}});
+        places.push_back(
+            {QStringLiteral("Image1(%1)").arg(i), "Form1", {64 + 104 * (i % 6), 96 + 104 * (i / 6), 90, 90}});
     return places;
 }
 
@@ -113,8 +113,7 @@ TEST_F(WindowTest, FirstFrameShowsTwentyFourTileBacksTheClockAndNoPanel) {
     ASSERT_TRUE(window->load());
     const QImage shot = frame();
     const QImage back = builtinPicture(Builtin::TileBack).toImage().convertToFormat(QImage::Format_RGB32);
-    const QImage background =
-        builtinPicture(Builtin::Background).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage background = builtinPicture(Builtin::Background).toImage().convertToFormat(QImage::Format_RGB32);
     for (int i = 0; i < Form1Window::kTiles; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(shot.copy(QRect(64 + 104 * (i % 6), 96 + 104 * (i / 6), 90, 90)), back);
@@ -151,8 +150,7 @@ TEST_F(WindowTest, FirstFrameShowsTwentyFourTileBacksTheClockAndNoPanel) {
 TEST_F(WindowTest, BackgroundIsNeitherStretchedNorRepeated) {
     window->resize(1000, 700);
     const QImage shot = frame();
-    const QImage background =
-        builtinPicture(Builtin::Background).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage background = builtinPicture(Builtin::Background).toImage().convertToFormat(QImage::Format_RGB32);
     const QRgb face = window->palette().color(QPalette::Button).rgb();
     EXPECT_EQ(shot.pixel(5, 5), background.pixel(5, 5));
     EXPECT_EQ(shot.pixel(799, 599), background.pixel(799, 599));
@@ -186,10 +184,8 @@ TEST_F(WindowTest, VisiblePanelTakesClicksOverTilesButNotBesideIt) {
         SCOPED_TRACE(testing::Message() << probe.point.x() << "," << probe.point.y());
         recorder.clicks.clear();
         clickAt(probe.point);
-        if (probe.tile < 0)
-            EXPECT_TRUE(recorder.clicks.empty());
-        else
-            EXPECT_EQ(recorder.clicks, std::vector<int>{probe.tile});
+        if (probe.tile < 0) EXPECT_TRUE(recorder.clicks.empty());
+        else EXPECT_EQ(recorder.clicks, std::vector<int>{probe.tile});
     }
 }
 
