@@ -93,7 +93,7 @@ TEST_P(HostileStart, ABadPictureStillGivesTheBoxAndStatus1) {
     if (start.asNobody || start.processLimit > 0) {
         if (::geteuid() != 0) GTEST_SKIP() << "only root can play as nobody";
         game().playUnprivileged();
-        std::vector<std::string> as = game().launcher();
+        std::vector<std::string> as = game().takeRunAs();
         if (start.processLimit > 0) {
             // The limit counts every process of the user, and nobody's may
             // be anybody's test: the program runs as a user of its own, one

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "image.h"
@@ -61,6 +62,10 @@ public:
     // What the program is started through to run as that user; empty
     // unless playUnprivileged() made it so.
     const std::vector<std::string>& runAs() const { return runAs_; }
+    // Hands that prefix to a test that places it inside a launcher of its
+    // own, whose first programs must still run as root; the program is then
+    // started through the test's launcher alone.
+    std::vector<std::string> takeRunAs() { return std::exchange(runAs_, {}); }
 
 private:
     std::string scratch_;
