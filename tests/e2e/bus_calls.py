@@ -160,7 +160,12 @@ def calls_for(path, node):
             types = [a.get("type") for a in method.findall("arg") if a.get("direction", "in") == "in"]
             sig = "".join(types)
             member = method.get("name")
-            calls.append((name, member, variant(sig, [plain(t) for t in types])))
+            # A well-formed press is a click: it would turn tiles before the
+            # client that wins the game afterwards reads the board face down.
+            # That client presses every tile the same way, so the call is
+            # made there, and here only in its every wrong form.
+            if (name, member) != ("org.a11y.atspi.Action", "DoAction"):
+                calls.append((name, member, variant(sig, [plain(t) for t in types])))
             for row in edge_rows(types):
                 calls.append((name, member, variant(sig, row)))
             calls.append((name, member, None))

@@ -71,11 +71,17 @@ def qt(lupdate, ts_dir, languages, sources):
 
 def xml_lang(language):
     """The xml:lang that this system's msgfmt --xml writes for a language of po/LINGUAS: gettext 0.23
-    writes the W3C form (pt-BR), earlier ones the locale's name as it stands (pt_BR)."""
+    writes the BCP 47 tag (pt-BR, and Chinese with its script: zh-Hans-CN), earlier ones the locale's
+    name as it stands (pt_BR, zh_CN)."""
     banner = subprocess.run(["msgfmt", "--version"], check=True, capture_output=True, text=True,
                             env={"LC_ALL": "C"}).stdout.splitlines()[0]
     version = tuple(int(n) for n in re.search(r"(\d+)\.(\d+)", banner).groups())
-    return language.replace("_", "-") if version >= (0, 23) else language
+    if version < (0, 23):
+        return language
+    script = {"zh_CN": "Hans", "zh_SG": "Hans", "zh_TW": "Hant", "zh_HK": "Hant", "zh_MO": "Hant"}.get(language)
+    if script:
+        return f"zh-{script}-{language[3:]}"
+    return language.replace("_", "-")
 
 
 def po(cmake, source_dir, languages, desktop, metainfo):

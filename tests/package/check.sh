@@ -55,8 +55,9 @@ done
 step "the desktop entry, the metainfo and the program in every language of po/LINGUAS"
 entry=$root/usr/share/applications/org.example.Parvona.desktop
 metainfo=$root/usr/share/metainfo/org.example.Parvona.metainfo.xml
-# msgfmt --xml of gettext 0.23 writes the W3C language tag (pt-BR), earlier
-# ones the locale's name (pt_BR); the package was built with this system's.
+# msgfmt --xml of gettext 0.23 writes the BCP 47 language tag (pt-BR,
+# zh-Hans-CN), earlier ones the locale's name (pt_BR, zh_CN); the package was
+# built with this system's.
 gettext_version=$(LC_ALL=C msgfmt --version | sed -n '1s/.* \([0-9]*\.[0-9]*\).*/\1/p')
 # The languages as the build read them from po/LINGUAS.
 languages=$(sed -n 's/^PARVONA_LANGUAGES:INTERNAL=//p' "$debdir/CMakeCache.txt")
@@ -66,7 +67,14 @@ for language in ${languages//;/ }; do
         grep -q "^$key\[$language\]=" "$entry" || fail "the desktop entry has no $key[$language]"
     done
     tag=$language
-    dpkg --compare-versions "$gettext_version" ge 0.23 && tag=${language//_/-}
+    if dpkg --compare-versions "$gettext_version" ge 0.23; then
+        # The BCP 47 tag, which names Chinese with its script.
+        case $language in
+            zh_CN | zh_SG) tag=zh-Hans-${language#zh_} ;;
+            zh_TW | zh_HK | zh_MO) tag=zh-Hant-${language#zh_} ;;
+            *) tag=${language//_/-} ;;
+        esac
+    fi
     grep -q "<summary xml:lang=\"$tag\">" "$metainfo" || fail "the metainfo has no summary in $language ($tag)"
     grep -q "<p xml:lang=\"$tag\">" "$metainfo" || fail "the metainfo has no description in $language ($tag)"
 done
