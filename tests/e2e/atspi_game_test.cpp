@@ -5,44 +5,23 @@
 // plays with the press action alone.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <iostream>
-#include <memory>
-#include <sys/stat.h>
+#include <string>
 
-#include "files.h"
-#include "game_session.h"
-#include "session_bus.h"
+#include "atspi_game.h"
 
 namespace parvona::test {
 namespace {
 
-namespace fs = std::filesystem;
-
 TEST(ScreenReader, WholeGameIsWonThroughAtSpiAloneWithThePressAction) {
     const std::string name = "ScreenReader.WholeGameIsWonThroughAtSpi";
-    const std::string scratch = std::string(PARVONA_E2E_SCRATCH) + "/" + name + ".bus";
-    fs::remove_all(scratch);
-    fs::create_directories(scratch + "/run");
-    fs::create_directories(scratch + "/home");
-    ::chmod((scratch + "/run").c_str(), 0700);
-    SessionBus bus(scratch, scratch + "/home", scratch + "/run");
-    GameSession game(name);
-    game.install();
-    game.setEnvironment("DBUS_SESSION_BUS_ADDRESS", bus.address());
-    game.setEnvironment("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
-    game.start();
+    AtSpiGame session(name);
+    GameSession& game = session.game();
 
-    Process client(Process::Options{
-        .argv = {"/usr/bin/python3", PARVONA_E2E_ATSPI_CLIENT, std::to_string(game.program().pid())},
-        .env = {{"DBUS_SESSION_BUS_ADDRESS", bus.address()},
-                {"XDG_RUNTIME_DIR", scratch + "/run"},
-                {"HOME", scratch + "/home"}},
-        .stdoutPath = scratch + "/client.out",
-        .stderrPath = scratch + "/client.err"});
+    Process client(
+        session.client({"/usr/bin/python3", PARVONA_E2E_ATSPI_CLIENT, std::to_string(game.program().pid())}));
     const auto played = client.waitExit(Ms(100000));
-    const std::string said = readFile(scratch + "/client.out") + readFile(scratch + "/client.err");
+    const std::string said = session.said();
     if (!played || *played != 0 || HasFailure()) {
         const std::string shot = game.saveScreenshot(name);
         if (!shot.empty()) std::cout << "screenshot: " << shot << "\n";
