@@ -13,6 +13,8 @@
 #include <memory>
 #include <regex>
 #include <set>
+#include <sstream>
+#include <string>
 #include <thread>
 
 #include <X11/Xlib.h>
@@ -484,6 +486,14 @@ TEST_F(Orca, WholeGameIsWonByEarAndTheWinPanelIsHeard) {
     const auto exited = game.program().waitExit(Ms(5000));
     ASSERT_TRUE(exited.has_value()) << "Space on OK did not end the program";
     EXPECT_EQ(*exited, 0);
+
+    // A whole game heard by Orca leaves no toolkit line twice on stderr
+    // (Qt 6.8 warns of each subscription Orca 48 makes that it cannot
+    // handle, the same words each time).
+    std::set<std::string> lines;
+    std::istringstream stderrText(game.program().stderrText());
+    for (std::string line; std::getline(stderrText, line);)
+        EXPECT_TRUE(lines.insert(line).second) << "written again: " << line;
 }
 
 // Asked for by its key and by Orca's own command to read the status bar
