@@ -98,17 +98,17 @@ struct Asking {
     bool silent = false;  // until it answers
 };
 
-bool isSocketOfThisUser(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode) && st.st_uid == ::getuid();
-}
-
 std::string variable(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr ? value : "";
 }
 
 }  // namespace
+
+bool isSocketOfThisUser(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode) && st.st_uid == ::getuid();
+}
 
 std::vector<SocketName> dbusSockets(std::string_view address) {
     std::vector<SocketName> sockets;

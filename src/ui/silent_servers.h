@@ -23,6 +23,10 @@ struct Server {
     std::vector<SocketName> sockets;
 };
 
+// Whether `path` is a socket that this user owns: what the D-Bus library
+// takes as the session bus in the runtime folder ($XDG_RUNTIME_DIR/bus).
+bool isSocketOfThisUser(const std::string& path);
+
 // The sockets of a D-Bus address ("unix:path=/run/user/1000/bus;..."), up to
 // its first entry of another kind, which is left to the D-Bus library.
 std::vector<SocketName> dbusSockets(std::string_view address);

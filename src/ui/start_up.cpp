@@ -23,7 +23,6 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "silent_servers.h"
@@ -187,9 +186,7 @@ void StartUp::keepFromAutolaunchingASessionBus() {
     // The session bus that D-Bus finds by itself when no address is given:
     // a socket "bus" of this user in the runtime directory.
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && *runtime != '\0') {
-        const std::string bus = std::string(runtime) + "/bus";
-        struct stat st {};
-        if (::stat(bus.c_str(), &st) == 0 && S_ISSOCK(st.st_mode) && st.st_uid == ::getuid()) return;
+        if (isSocketOfThisUser(std::string(runtime) + "/bus")) return;
     }
     // Otherwise D-Bus would start `dbus-launch --autolaunch`, which writes
     // ~/.dbus and leaves a daemon running after the game. An address of no
