@@ -9,13 +9,18 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
 #include <QKeySequence>
 #include <QLabel>
 #include <QShortcut>
+#include <QSet>
 #include <QTimer>
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "board_geometry.h"
@@ -137,6 +142,108 @@ private:
     QWidget* words_;
 };
 
+// The opening, told once to each screen reader that can hear it. The
+// registry of the accessibility bus names the connection of every listener
+// registered there: a screen reader that joins registers its listeners one
+// after another, and the opening follows the last of them. One that registers
+// more once it has heard the opening (Orca does as it settles) is not told
+// again; a new one is, and so is everyone at the window's first activation.
+class Opening final : public QObject {
+    Q_OBJECT
+public:
+    Opening(QObject* parent, std::function<void()> say) : QObject(parent), say_(std::move(say)) {
+        due_.setSingleShot(true);
+        due_.setInterval(kDelayMs);
+        QObject::connect(&due_, &QTimer::timeout, this, &Opening::ask);
+    }
+
+    // Told to whoever listens, a moment from now.
+    void owe() {
+        owed_ = true;
+        due_.start();
+    }
+    // Told, a moment from now, to those who listen and have not heard it.
+    void offer() { due_.start(); }
+    // The registry's own signal only: no other program on the bus has the
+    // opening told again.
+    bool listen(QDBusConnection bus) {
+        return bus.connect(kRegistry, QStringLiteral("/org/a11y/atspi/registry"),
+                           QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("EventListenerRegistered"),
+                           this, SLOT(registered(QString, QString)));
+    }
+
+public slots:
+    void registered(const QString& bus, const QString&) {
+        if (!served_.contains(bus)) offer();
+    }
+
+private:
+    // Behind the window's first reading (its title and the focused tile), so
+    // that neither cuts the other short.
+    static constexpr int kDelayMs = 1000;
+    static constexpr int kAskMs = 2000;
+    static inline const QString kRegistry = QStringLiteral("org.a11y.atspi.Registry");
+
+    // Who listens now, from the registry; told to anyone among them not yet
+    // told. Without an answer it is told all the same.
+    void ask() {
+        QDBusConnection bus(QStringLiteral("a11y"));
+        if (!bus.isConnected()) {
+            tell(std::nullopt);
+            return;
+        }
+        const QDBusMessage call = QDBusMessage::createMethodCall(
+            kRegistry, QStringLiteral("/org/a11y/atspi/registry"), QStringLiteral("org.a11y.atspi.Registry"),
+            QStringLiteral("GetRegisteredEvents"));
+        auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, kAskMs), this);
+        QObject::connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
+            w->deleteLater();
+            const QDBusMessage reply = w->reply();
+            if (reply.type() != QDBusMessage::ReplyMessage || reply.signature() != QLatin1String("a(ss)"))
+                tell(std::nullopt);
+            else tell(listeners(reply.arguments().at(0).value<QDBusArgument>()));
+        });
+    }
+
+    // The connections whose listeners hear a notice being shown. The
+    // registry names an event as its D-Bus signal is named
+    // ("Object:StateChanged:Showing"), a client as libatspi does
+    // ("object:state-changed:showing"); a shorter name takes in all the
+    // events it begins.
+    static QSet<QString> listeners(const QDBusArgument& events) {
+        static const QString showing = QStringLiteral("object:statechanged:showing");
+        QSet<QString> found;
+        events.beginArray();
+        while (!events.atEnd()) {
+            QString bus;
+            QString event;
+            events.beginStructure();
+            events >> bus >> event;
+            events.endStructure();
+            if (showing.startsWith(event.toLower().remove(QLatin1Char('-')))) found.insert(bus);
+        }
+        events.endArray();
+        return found;
+    }
+
+    // A listener that has gone never comes back under the same name: only
+    // those listening now are kept.
+    void tell(const std::optional<QSet<QString>>& listening) {
+        bool news = owed_ || !listening;
+        if (listening) {
+            for (const QString& bus : *listening) news = news || !served_.contains(bus);
+            served_ = *listening;
+        }
+        owed_ = false;
+        if (news) say_();
+    }
+
+    std::function<void()> say_;
+    QTimer due_;
+    bool owed_ = false;
+    QSet<QString> served_;
+};
+
 // One window as the screen reader hears it: what it reads, and what was last
 // said of each control. Handlers change several things one after another;
 // announcing once they have all run means a screen reader never hears a
@@ -164,13 +271,7 @@ public:
         auto* statusKey = new QShortcut(QKeySequence(Qt::Key_S), &window_);
         QObject::connect(statusKey, &QShortcut::activated, statusKey, [this] { statusNotice_.say(statusText()); });
 
-        // The opening waits a little behind the window's first reading (its
-        // title and the focused tile), so that neither cuts the other short,
-        // and behind the last of a newly started screen reader's listeners.
-        opening_ = new QTimer(controls_.label1);
-        opening_->setSingleShot(true);
-        opening_->setInterval(kOpeningDelayMs);
-        QObject::connect(opening_, &QTimer::timeout, opening_, [this] { openingNotice_.say(openingText()); });
+        opening_ = new Opening(controls_.label1, [this] { openingNotice_.say(openingText()); });
         window_.installEventFilter(&activation_);
         activation_.spoken = this;
         attached().push_back(this);
@@ -214,8 +315,6 @@ public:
     void clockChanged();
 
 private:
-    static constexpr int kOpeningDelayMs = 1000;
-
     // The window's first activation starts the opening.
     struct Activation final : QObject {
         SpokenWindow* spoken = nullptr;
@@ -223,7 +322,7 @@ private:
         bool eventFilter(QObject*, QEvent* event) override {
             if (event->type() == QEvent::WindowActivate && !seen) {
                 seen = true;
-                spoken->opening_->start();
+                spoken->opening_->owe();
                 spoken->listenForScreenReaders();
             }
             return false;
@@ -255,7 +354,7 @@ private:
     Notice statusNotice_;
     Notice turnBackNotice_;
     Notice openingNotice_;
-    QTimer* opening_ = nullptr;
+    Opening* opening_ = nullptr;
     Activation activation_;
     bool listening_ = false;
     bool busLate_ = false;
@@ -499,10 +598,10 @@ QString SpokenWindow::openingText() const {
 }
 
 // A screen reader that starts while the game runs registers its listeners
-// with the accessibility bus's registry; the opening follows the last of
-// them. The bus itself may come only with the screen reader, after the
-// window: asked again at each second of the clock until Qt's own
-// connection to it is up, and the opening then follows it too.
+// with the accessibility bus's registry. The bus itself may come only with
+// the screen reader, after the window: asked again at each second of the
+// clock until Qt's own connection to it is up, and the opening is then
+// offered to whoever listens there.
 void SpokenWindow::listenForScreenReaders() {
     if (listening_ || !activation_.seen) return;
     QDBusConnection bus(QStringLiteral("a11y"));
@@ -510,10 +609,8 @@ void SpokenWindow::listenForScreenReaders() {
         busLate_ = true;
         return;
     }
-    listening_ = bus.connect(QString(), QStringLiteral("/org/a11y/atspi/registry"),
-                             QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("EventListenerRegistered"),
-                             opening_, SLOT(start()));
-    if (listening_ && busLate_) opening_->start();
+    listening_ = opening_->listen(bus);
+    if (listening_ && busLate_) opening_->offer();
 }
 
 Accessibility::Accessibility(QWidget& window, const RuntimeControls& controls, const QtRuntime& runtime)
@@ -556,3 +653,5 @@ void Accessibility::afterHandler() {
 }
 
 }  // namespace parvona::ui
+
+#include "accessibility.moc"

@@ -2,11 +2,12 @@
 // a private session bus, Debian's at-spi2-core registry started from it on
 // demand, Qt's accessibility switched on, and a client on libatspi (the
 // Python script beside this file, run by Debian's /usr/bin/python3) that
-// plays with the press action alone.
+// plays with the press action alone; and screen readers that join it.
 #include <gtest/gtest.h>
 
 #include <iostream>
 #include <string>
+#include <string_view>
 
 #include "atspi_game.h"
 
@@ -35,6 +36,32 @@ TEST(ScreenReader, WholeGameIsWonThroughAtSpiAloneWithThePressAction) {
     const auto exited = game.program().waitExit(Ms(5000));
     ASSERT_TRUE(exited.has_value()) << "the program did not end";
     EXPECT_EQ(*exited, 0);
+}
+
+std::size_t openingsHeard(const std::string& said) {
+    std::size_t count = 0;
+    for (std::size_t at = said.find("opening: "); at != std::string::npos; at = said.find("opening: ", at + 1))
+        ++count;
+    return count;
+}
+
+// A screen reader that joins the running game hears the opening once, though
+// it registers more listeners after hearing it, as Orca does while it settles
+// in; one that joins later hears it too.
+TEST(ScreenReader, EachScreenReaderThatJoinsHearsTheOpeningOnce) {
+    AtSpiGame session("ScreenReader.EachJoinHearsTheOpeningOnce");
+    for (const std::string_view reader : {"first", "second"}) {
+        SCOPED_TRACE(reader);
+        Process client(session.client({"/usr/bin/python3", PARVONA_E2E_OPENING_LISTENER,
+                                       std::to_string(session.game().program().pid()), "3"}));
+        const auto ended = client.waitExit(Ms(60000));
+        const std::string said = session.said();
+        ASSERT_TRUE(ended.has_value()) << "the client did not finish; it said:\n" << said;
+        EXPECT_EQ(*ended, 0) << said;
+        EXPECT_EQ(openingsHeard(said), 1u) << said;
+        if (HasFailure()) std::cout << "program stderr:\n" << session.game().program().stderrText();
+    }
+    EXPECT_TRUE(session.game().program().running());
 }
 
 }  // namespace
