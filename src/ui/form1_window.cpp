@@ -10,6 +10,7 @@
 
 #include "basic.h"
 #include "builtin_pictures.h"
+#include "credit_label.h"
 #include "picture_file.h"
 #include "pixel_ratio.h"
 
@@ -150,7 +151,7 @@ void Form1Window::build() {
 }
 
 QLabel* Form1Window::addCreditLabel(const char* name, const QString& text, QColor colour, QRect place) {
-    auto* label = new QLabel(text, this);
+    auto* label = new CreditLabel(text, this);
     label->setObjectName(QString::fromLatin1(name));
     label->setGeometry(place);
     QFont font(QStringLiteral("Tahoma"));

@@ -319,6 +319,13 @@ TextLines linesOf(const QLabel& label) {
     return out;
 }
 
+// What a label shows below its first line.
+QImage belowFirstLine(QLabel& label) {
+    const QImage shown = label.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const int top = QFontMetrics(label.font()).lineSpacing();
+    return shown.copy(0, top, shown.width(), shown.height() - top);
+}
+
 // Characters of a label that no font of the system draws (shown as boxes).
 int missingGlyphs(const QLabel& label) {
     QTextLayout layout(label.text(), label.font());
@@ -355,6 +362,7 @@ TEST_P(Translated, CreditLabelsAreTranslatedAndFitTheirLabels) {
     TranslatedWindow english{QStringLiteral("en")};
     const QString englishTagline = creditLabel(*english.window, "Label2")->text();
     const QString englishInvitation = creditLabel(*english.window, "Label4")->text();
+    const QImage englishAddress = belowFirstLine(*creditLabel(*english.window, "Label4"));
     english.window.reset();
 
     TranslatedWindow t{QString::fromLatin1(language.code)};
@@ -384,6 +392,9 @@ TEST_P(Translated, CreditLabelsAreTranslatedAndFitTheirLabels) {
     const QString firstLine = invitation->text().section(QLatin1Char(' '), 0, -2).trimmed();
     EXPECT_LE(QFontMetrics(invitation->font()).horizontalAdvance(firstLine), invitation->width())
         << firstLine.toStdString();
+    // The address shows just as in English, whatever font the first line's
+    // script takes: a taller one must not push it out of the label.
+    EXPECT_EQ(belowFirstLine(*invitation), englishAddress) << invitation->text().toStdString();
 }
 
 // What the window shows of the pictures that carry words: the two panels
