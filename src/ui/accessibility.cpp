@@ -11,6 +11,7 @@
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QShortcut>
@@ -267,13 +268,14 @@ public:
         status_ = statusText();
 
         // Plain letters are the game's own: a screen reader's commands go
-        // with its own modifier key.
+        // with its own modifier key. S wherever the keyboard's layout has
+        // it; see WindowEvents for a layout without Latin letters.
         auto* statusKey = new QShortcut(QKeySequence(Qt::Key_S), &window_);
-        QObject::connect(statusKey, &QShortcut::activated, statusKey, [this] { statusNotice_.say(statusText()); });
+        QObject::connect(statusKey, &QShortcut::activated, statusKey, [this] { tellStatus(); });
 
         opening_ = new Opening(controls_.label1, [this] { openingNotice_.say(openingText()); });
-        window_.installEventFilter(&activation_);
-        activation_.spoken = this;
+        window_.installEventFilter(&windowEvents_);
+        windowEvents_.spoken = this;
         attached().push_back(this);
     }
     ~SpokenWindow() { std::erase(attached(), this); }
@@ -315,8 +317,16 @@ public:
     void clockChanged();
 
 private:
-    // The window's first activation starts the opening.
-    struct Activation final : QObject {
+    // The place of S on a PC keyboard, as X and Wayland number the keys
+    // (the kernel's code, 31, plus 8).
+    static constexpr quint32 kKeyS = 39;
+
+    // The window's first activation starts the opening. A key that no
+    // control took comes to the window: the key in the place of S, where the
+    // layout puts a letter of another script there and no Latin letters
+    // anywhere (Russian or Arabic alone), is the status key too; where it
+    // has Latin letters in another group, the toolkit finds S there itself.
+    struct WindowEvents final : QObject {
         SpokenWindow* spoken = nullptr;
         bool seen = false;
         bool eventFilter(QObject*, QEvent* event) override {
@@ -325,9 +335,20 @@ private:
                 spoken->opening_->owe();
                 spoken->listenForScreenReaders();
             }
+            if (event->type() == QEvent::KeyPress && isStatusKeyOfAnotherScript(*static_cast<QKeyEvent*>(event))) {
+                spoken->tellStatus();
+                return true;
+            }
             return false;
         }
+        static bool isStatusKeyOfAnotherScript(const QKeyEvent& key) {
+            if (key.nativeScanCode() != kKeyS || key.text().size() != 1) return false;
+            if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+            const QChar letter = key.text().front();
+            return letter.isLetter() && letter.script() != QChar::Script_Latin;
+        }
     };
+    void tellStatus() { statusNotice_.say(statusText()); }
 
     static std::vector<const SpokenWindow*>& attached() {
         static std::vector<const SpokenWindow*> windows;
@@ -355,7 +376,7 @@ private:
     Notice turnBackNotice_;
     Notice openingNotice_;
     Opening* opening_ = nullptr;
-    Activation activation_;
+    WindowEvents windowEvents_;
     bool listening_ = false;
     bool busLate_ = false;
 };
@@ -603,7 +624,7 @@ QString SpokenWindow::openingText() const {
 // clock until Qt's own connection to it is up, and the opening is then
 // offered to whoever listens there.
 void SpokenWindow::listenForScreenReaders() {
-    if (listening_ || !activation_.seen) return;
+    if (listening_ || !windowEvents_.seen) return;
     QDBusConnection bus(QStringLiteral("a11y"));
     if (!bus.isConnected()) {
         busLate_ = true;

@@ -3,6 +3,7 @@
 // with the mouse.
 #include <QAccessible>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <map>
@@ -532,6 +533,45 @@ TEST_F(SpokenWindowTest, TheStatusTellsTheSecondsThePairsAndTheWaitingTileAndHow
     }
     ASSERT_EQ(window->focusWidget(), window->control(Control::Command2));
     EXPECT_EQ(asked(), "You won the game, 12 of 12 pairs found, 51 seconds left");
+}
+
+// A keyboard whose layout has no Latin letters gives another letter in the
+// place of S: that key tells the status too, and no other key of the
+// layout does, nor a Latin letter in that place (Dvorak's O).
+TEST_F(SpokenWindowTest, TheKeyInThePlaceOfSTellsTheStatusWhereTheLayoutHasNoLatinLetters) {
+    window->timer(Timer::oras_m)->stop();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    constexpr quint32 kPlaceOfS = 39;
+    constexpr quint32 kPlaceOfD = 40;
+    const struct {
+        const char* layout;
+        const char* letter;
+        quint32 place;
+        Qt::KeyboardModifiers modifiers;
+        bool tells;
+    } cases[] = {
+        {"Russian", "ы", kPlaceOfS, Qt::NoModifier, true},
+        {"Russian, capitals", "Ы", kPlaceOfS, Qt::ShiftModifier, true},
+        {"Arabic", "س", kPlaceOfS, Qt::NoModifier, true},
+        {"Russian, with Ctrl", "ы", kPlaceOfS, Qt::ControlModifier, false},
+        {"Russian, another key", "в", kPlaceOfD, Qt::NoModifier, false},
+        {"Dvorak", "o", kPlaceOfS, Qt::NoModifier, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.layout);
+        const QString letter = QString::fromUtf8(c.letter);
+        heard.clear();
+        QWidget* focus = window->focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QKeyEvent press(QEvent::KeyPress, letter.front().unicode(), c.modifiers, c.place, 0, 0, letter);
+        QCoreApplication::sendEvent(focus, &press);
+        QKeyEvent release(QEvent::KeyRelease, letter.front().unicode(), c.modifiers, c.place, 0, 0, letter);
+        QCoreApplication::sendEvent(focus, &release);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(notified(), c.tells ? QStringList{"80 seconds left, 0 of 12 pairs found"} : QStringList());
+        EXPECT_EQ(window->focusWidget(), focus);
+    }
 }
 
 TEST_F(SpokenWindowTest, AfterTheTimeIsUpTheStatusSaysTheGameIsLost) {
