@@ -165,6 +165,11 @@
         <extracomment>The first tile of a turn, face up: %1 is its number, %2 the name of its picture.</extracomment>
         <translation>carte %1, %2, attend sa paire</translation>
     </message>
+    <message>
+        <source>, </source>
+        <extracomment>Between the parts of the status (the seconds left, the pairs found, the waiting tile): the language&apos;s own comma and space, as in &quot;You won the game, %1, %2&quot;.</extracomment>
+        <translation>, </translation>
+    </message>
 </context>
 <context>
     <name>Tile</name>

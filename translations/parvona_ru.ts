@@ -167,6 +167,11 @@
         <extracomment>The first tile of a turn, face up: %1 is its number, %2 the name of its picture.</extracomment>
         <translation>карточка %1, %2, ждёт свою пару</translation>
     </message>
+    <message>
+        <source>, </source>
+        <extracomment>Between the parts of the status (the seconds left, the pairs found, the waiting tile): the language&apos;s own comma and space, as in &quot;You won the game, %1, %2&quot;.</extracomment>
+        <translation>, </translation>
+    </message>
 </context>
 <context>
     <name>Tile</name>

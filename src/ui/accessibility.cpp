@@ -607,7 +607,9 @@ QString SpokenWindow::statusText() const {
         //: The first tile of a turn, face up: %1 is its number, %2 the name of its picture.
         parts << QCoreApplication::translate("Status", "tile %1, %2, waits for its pair")
                      .arg(QString::number(waiting + 1), faceOf(runtime_.tileShown(waiting)));
-    return parts.join(QStringLiteral(", "));
+    //: Between the parts of the status (the seconds left, the pairs found, the waiting tile):
+    //: the language's own comma and space, as in "You won the game, %1, %2".
+    return parts.join(QCoreApplication::translate("Status", ", "));
 }
 
 QString SpokenWindow::openingText() const {

@@ -269,6 +269,19 @@ void expectSpokenIn(const Language& language, TranslatedWindow& t) {
     t.click(other);
     EXPECT_EQ(t.nameOfTile(other), QString::fromUtf8(language.faceUp).arg(QString::number(other + 1), face(other)));
 
+    // The status's parts are joined with the language's own comma: where
+    // its texts have no Latin comma (Japanese, Chinese, Arabic), the status
+    // has none either.
+    QString status;
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+        if (iface && iface->role() == QAccessible::StatusBar) status = iface->text(QAccessible::Name);
+    }
+    EXPECT_TRUE(status.contains(face(other))) << status.toStdString();
+    if (!QCoreApplication::translate("Status", "You won the game, %1, %2").contains(QLatin1Char(','))) {
+        EXPECT_FALSE(status.contains(QLatin1Char(','))) << status.toStdString();
+    }
+
     // Every picture's name, not only the two this deal put first.
     for (std::size_t id = 0; id < language.faces.size(); ++id)
         EXPECT_EQ(QCoreApplication::translate("Face", kEnglish.faces.at(id)),
