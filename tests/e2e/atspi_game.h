@@ -3,9 +3,11 @@
 // or call the game through AT-SPI.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,6 +43,30 @@ public:
     }
     // What the clients have written so far.
     std::string said() const { return readFile(scratch_ + "/client.out") + readFile(scratch_ + "/client.err"); }
+
+    // What a failed test leaves to look at: the screen and the program's stderr.
+    void report(const std::string& name) {
+        const std::string shot = game_.saveScreenshot(name);
+        if (!shot.empty()) std::cout << "screenshot: " << shot << "\n";
+        std::cout << "program stderr:\n" << game_.program().stderrText();
+    }
+
+    // The screen-reader client (PARVONA_E2E_ATSPI_CLIENT) plays the whole
+    // game with the press action alone: it must win, and its press of the
+    // win panel's OK end the program.
+    void winThroughAtSpi(const std::string& name) {
+        const auto played =
+            Process(client({"/usr/bin/python3", PARVONA_E2E_ATSPI_CLIENT, std::to_string(game_.program().pid())}))
+                .waitExit(Ms(100000));
+        const std::string heard = said();
+        if (played != 0) report(name);
+        ASSERT_TRUE(played.has_value()) << "the client did not finish; it said:\n" << heard;
+        EXPECT_EQ(*played, 0) << heard;
+        EXPECT_NE(heard.find("alert: Congratulations! You found all the pairs."), std::string::npos) << heard;
+        const auto exited = game_.program().waitExit(Ms(5000));
+        ASSERT_TRUE(exited.has_value()) << "the program did not end";
+        EXPECT_EQ(*exited, 0);
+    }
 
 private:
     static std::string freshScratch(const std::string& name) {

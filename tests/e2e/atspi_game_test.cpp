@@ -5,7 +5,6 @@
 // plays with the press action alone; and screen readers that join it.
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <string>
 #include <string_view>
 
@@ -17,25 +16,7 @@ namespace {
 TEST(ScreenReader, WholeGameIsWonThroughAtSpiAloneWithThePressAction) {
     const std::string name = "ScreenReader.WholeGameIsWonThroughAtSpi";
     AtSpiGame session(name);
-    GameSession& game = session.game();
-
-    Process client(
-        session.client({"/usr/bin/python3", PARVONA_E2E_ATSPI_CLIENT, std::to_string(game.program().pid())}));
-    const auto played = client.waitExit(Ms(100000));
-    const std::string said = session.said();
-    if (!played || *played != 0 || HasFailure()) {
-        const std::string shot = game.saveScreenshot(name);
-        if (!shot.empty()) std::cout << "screenshot: " << shot << "\n";
-        std::cout << "program stderr:\n" << game.program().stderrText();
-    }
-    ASSERT_TRUE(played.has_value()) << "the client did not finish; it said:\n" << said;
-    EXPECT_EQ(*played, 0) << said;
-    EXPECT_NE(said.find("alert: Congratulations! You found all the pairs."), std::string::npos) << said;
-
-    // Its press of OK ended the program.
-    const auto exited = game.program().waitExit(Ms(5000));
-    ASSERT_TRUE(exited.has_value()) << "the program did not end";
-    EXPECT_EQ(*exited, 0);
+    session.winThroughAtSpi(name);
 }
 
 std::size_t openingsHeard(const std::string& said) {
@@ -49,7 +30,8 @@ std::size_t openingsHeard(const std::string& said) {
 // it registers more listeners after hearing it, as Orca does while it settles
 // in; one that joins later hears it too.
 TEST(ScreenReader, EachScreenReaderThatJoinsHearsTheOpeningOnce) {
-    AtSpiGame session("ScreenReader.EachJoinHearsTheOpeningOnce");
+    const std::string name = "ScreenReader.EachJoinHearsTheOpeningOnce";
+    AtSpiGame session(name);
     for (const std::string_view reader : {"first", "second"}) {
         SCOPED_TRACE(reader);
         Process client(session.client({"/usr/bin/python3", PARVONA_E2E_OPENING_LISTENER,
@@ -59,7 +41,7 @@ TEST(ScreenReader, EachScreenReaderThatJoinsHearsTheOpeningOnce) {
         ASSERT_TRUE(ended.has_value()) << "the client did not finish; it said:\n" << said;
         EXPECT_EQ(*ended, 0) << said;
         EXPECT_EQ(openingsHeard(said), 1u) << said;
-        if (HasFailure()) std::cout << "program stderr:\n" << session.game().program().stderrText();
+        if (HasFailure()) session.report(name);
     }
     EXPECT_TRUE(session.game().program().running());
 }

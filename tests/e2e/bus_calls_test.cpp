@@ -6,7 +6,6 @@
 // screen-reader client then shows by winning the game through AT-SPI.
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <string>
 
 #include "atspi_game.h"
@@ -19,30 +18,15 @@ TEST(BusCalls, NoCallFromAnotherProgramEndsTheGameWhichIsThenWonThroughAtSpi) {
     AtSpiGame session(name);
     GameSession& game = session.game();
     const std::string pid = std::to_string(game.program().pid());
-    const auto report = [&] {
-        const std::string shot = game.saveScreenshot(name);
-        if (!shot.empty()) std::cout << "screenshot: " << shot << "\n";
-        std::cout << "program stderr:\n" << game.program().stderrText();
-    };
-
     const auto called =
         Process(session.client({"/usr/bin/python3", PARVONA_E2E_BUS_CALLS, pid, session.scratch() + "/calls.log"}))
             .waitExit(Ms(400000));
-    if (called != 0) report();
+    if (called != 0) session.report(name);
     ASSERT_TRUE(called.has_value()) << "the calls did not finish; the last ones:\n" << session.said();
     ASSERT_EQ(*called, 0) << session.said() << "\nlog: " << session.scratch() << "/calls.log";
     ASSERT_TRUE(game.program().running());
 
-    const auto played =
-        Process(session.client({"/usr/bin/python3", PARVONA_E2E_ATSPI_CLIENT, pid})).waitExit(Ms(100000));
-    if (played != 0) report();
-    ASSERT_TRUE(played.has_value()) << "the client did not finish; it said:\n" << session.said();
-    EXPECT_EQ(*played, 0) << session.said();
-    EXPECT_NE(session.said().find("alert: Congratulations! You found all the pairs."), std::string::npos)
-        << session.said();
-    const auto exited = game.program().waitExit(Ms(5000));
-    ASSERT_TRUE(exited.has_value()) << "the program did not end";
-    EXPECT_EQ(*exited, 0);
+    ASSERT_NO_FATAL_FAILURE(session.winThroughAtSpi(name));
 }
 
 }  // namespace
