@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <iostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,13 +43,6 @@ public:
     // What the clients have written so far.
     std::string said() const { return readFile(scratch_ + "/client.out") + readFile(scratch_ + "/client.err"); }
 
-    // What a failed test leaves to look at: the screen and the program's stderr.
-    void report(const std::string& name) {
-        const std::string shot = game_.saveScreenshot(name);
-        if (!shot.empty()) std::cout << "screenshot: " << shot << "\n";
-        std::cout << "program stderr:\n" << game_.program().stderrText();
-    }
-
     // The screen-reader client (PARVONA_E2E_ATSPI_CLIENT) plays the whole
     // game with the press action alone: it must win, and its press of the
     // win panel's OK end the program.
@@ -59,7 +51,7 @@ public:
             Process(client({"/usr/bin/python3", PARVONA_E2E_ATSPI_CLIENT, std::to_string(game_.program().pid())}))
                 .waitExit(Ms(100000));
         const std::string heard = said();
-        if (played != 0) report(name);
+        if (played != 0) game_.showFailure(name);
         ASSERT_TRUE(played.has_value()) << "the client did not finish; it said:\n" << heard;
         EXPECT_EQ(*played, 0) << heard;
         EXPECT_NE(heard.find("alert: Congratulations! You found all the pairs."), std::string::npos) << heard;

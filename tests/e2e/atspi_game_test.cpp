@@ -41,7 +41,7 @@ TEST(ScreenReader, EachScreenReaderThatJoinsHearsTheOpeningOnce) {
         ASSERT_TRUE(ended.has_value()) << "the client did not finish; it said:\n" << said;
         EXPECT_EQ(*ended, 0) << said;
         EXPECT_EQ(openingsHeard(said), 1u) << said;
-        if (HasFailure()) session.report(name);
+        if (HasFailure()) session.game().showFailure(name);
     }
     EXPECT_TRUE(session.game().program().running());
 }

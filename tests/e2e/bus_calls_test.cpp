@@ -21,7 +21,7 @@ TEST(BusCalls, NoCallFromAnotherProgramEndsTheGameWhichIsThenWonThroughAtSpi) {
     const auto called =
         Process(session.client({"/usr/bin/python3", PARVONA_E2E_BUS_CALLS, pid, session.scratch() + "/calls.log"}))
             .waitExit(Ms(400000));
-    if (called != 0) session.report(name);
+    if (called != 0) game.showFailure(name);
     ASSERT_TRUE(called.has_value()) << "the calls did not finish; the last ones:\n" << session.said();
     ASSERT_EQ(*called, 0) << session.said() << "\nlog: " << session.scratch() << "/calls.log";
     ASSERT_TRUE(game.program().running());

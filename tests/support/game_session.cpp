@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <stdexcept>
 
 #include "png_writer.h"
@@ -283,6 +284,12 @@ std::string GameSession::saveScreenshot(const std::string& testName) {
     const std::string path = std::string(PARVONA_E2E_ARTIFACTS) + "/e2e-" + name + ".png";
     fs::create_directories(PARVONA_E2E_ARTIFACTS);
     return writePng(path, client_->screenshot()) ? path : std::string{};
+}
+
+void GameSession::showFailure(const std::string& testName) {
+    const std::string shot = saveScreenshot(testName);
+    if (!shot.empty()) std::cout << "screenshot: " << shot << "\n";
+    if (started()) std::cout << "program stderr:\n" << program_->stderrText();
 }
 
 }  // namespace parvona::test

@@ -128,6 +128,9 @@ public:
 
     // Saves the whole screen as a PNG beside the test logs and returns its path.
     std::string saveScreenshot(const std::string& testName);
+    // What a failed test leaves to look at, on stdout: the screenshot's path
+    // and, once the program has started, its stderr.
+    void showFailure(const std::string& testName);
 
 private:
     // Where the window's client area lies on the screen, found one way or the other.

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <iostream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -54,11 +53,7 @@ protected:
     }
 
     void TearDown() override {
-        if (HasFailure() && game_) {
-            const std::string shot = game_->saveScreenshot(prefix_ + name_);
-            if (!shot.empty()) std::cout << "screenshot: " << shot << "\n";
-            if (game_->started()) std::cout << "program stderr:\n" << game_->program().stderrText();
-        }
+        if (HasFailure() && game_) game_->showFailure(prefix_ + name_);
         game_.reset();
     }
 
