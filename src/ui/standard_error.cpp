@@ -5,7 +5,6 @@
 // made another way for each kind.
 #include "standard_error.h"
 
-#include <QMessageLogContext>
 #include <QString>
 
 #include <algorithm>
@@ -112,10 +111,7 @@ void writeStandardError(std::string_view text) noexcept {
     errno = saved;
 }
 
-void writeToolkitMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    // As the toolkit's own handler: a message pattern that leaves nothing
-    // prints nothing.
-    const QString line = qFormatLogMessage(type, context, text);
+void writeToolkitLine(const QString& line) {
     if (line.isNull()) return;
     const QByteArray bytes = (line + QLatin1Char('\n')).toLocal8Bit();
     writeStandardError(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));

@@ -5,7 +5,6 @@
 
 #include <string_view>
 
-class QMessageLogContext;
 class QString;
 
 namespace parvona::ui {
@@ -17,8 +16,9 @@ namespace parvona::ui {
 // parent and everyone else writing to the same pipe or terminal.
 void writeStandardError(std::string_view text) noexcept;
 
-// The toolkit's message handler, formatted as the toolkit's own would and
-// written the same way.
-void writeToolkitMessage(QtMsgType type, const QMessageLogContext& context, const QString& text);
+// A toolkit message as qFormatLogMessage formats it, written the same way;
+// a null line (a message pattern that leaves nothing) writes nothing, as
+// with the toolkit's own handler.
+void writeToolkitLine(const QString& line);
 
 }  // namespace parvona::ui

@@ -26,7 +26,7 @@ public:
     // The application object is built. Without a screen to show the window
     // on, the program ends as when no display can be opened; otherwise the
     // held-back messages are written as they came, and later ones as they
-    // come, each without waiting on stderr (writeToolkitMessage).
+    // come, each without waiting on stderr (writeToolkitLine).
     void displayOpened();
 
     // The line written when no display can be opened, in the session's

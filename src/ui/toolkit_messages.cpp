@@ -17,7 +17,8 @@ bool RepeatFilter::firstTime(QtMsgType type, const QString& line) {
 void writeToolkitMessageOnce(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     // Never destroyed: a thread may still log while the process exits.
     static RepeatFilter* const filter = new RepeatFilter;
-    if (filter->firstTime(type, qFormatLogMessage(type, context, text))) writeToolkitMessage(type, context, text);
+    const QString line = qFormatLogMessage(type, context, text);
+    if (filter->firstTime(type, line)) writeToolkitLine(line);
 }
 
 }  // namespace parvona::ui

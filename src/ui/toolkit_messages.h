@@ -32,7 +32,8 @@ private:
     QSet<QString> seen_;
 };
 
-// The toolkit's message handler: as writeToolkitMessage, through one
+// The toolkit's message handler: each message formatted as the toolkit's
+// own handler would and written by writeToolkitLine, through one
 // RepeatFilter for the whole process.
 void writeToolkitMessageOnce(QtMsgType type, const QMessageLogContext& context, const QString& text);
 
