@@ -108,6 +108,16 @@ int pairsFound(const QtRuntime& runtime) {
     return tiles / 2;
 }
 
+// A widget for the screen reader alone, over `over` and its size: it
+// paints nothing and takes neither a click nor the focus.
+QWidget* overlay(QWidget* parent, const QWidget* over) {
+    auto* widget = new QWidget(parent);
+    widget->setGeometry(over->rect());
+    widget->setAttribute(Qt::WA_TransparentForMouseEvents);
+    widget->setFocusPolicy(Qt::NoFocus);
+    return widget;
+}
+
 }  // namespace
 
 // News for the screen reader, wherever the focus is: an object of the
@@ -118,14 +128,7 @@ int pairsFound(const QtRuntime& runtime) {
 // Neither paints nor takes a click.
 class Notice final {
 public:
-    explicit Notice(QWidget* over) : box_(new QWidget(over)), words_(new QWidget(box_)) {
-        for (QWidget* w : {box_, words_}) {
-            w->setGeometry(over->rect());
-            w->setAttribute(Qt::WA_TransparentForMouseEvents);
-            w->setFocusPolicy(Qt::NoFocus);
-        }
-        box_->hide();
-    }
+    explicit Notice(QWidget* over) : box_(overlay(over, over)), words_(overlay(box_, over)) { box_->hide(); }
 
     void say(const QString& text) {
         box_->hide();
@@ -135,7 +138,6 @@ public:
     void hush() { box_->hide(); }
     bool isBox(const QObject* object) const { return object == box_; }
     bool isWords(const QObject* object) const { return object == words_; }
-    bool owns(const QWidget* widget) const { return widget == box_ || widget == words_; }
     std::array<QWidget*, 2> widgets() const { return {box_, words_}; }
 
 private:
@@ -261,10 +263,7 @@ public:
         clock_ = runtime_.caption();
         // Where a screen reader looks for a window's status when asked for
         // it: over the clock, the same size, shown but painting nothing.
-        statusBar_ = new QWidget(controls_.label1);
-        statusBar_->setGeometry(controls_.label1->rect());
-        statusBar_->setAttribute(Qt::WA_TransparentForMouseEvents);
-        statusBar_->setFocusPolicy(Qt::NoFocus);
+        statusBar_ = overlay(controls_.label1, controls_.label1);
         status_ = statusText();
 
         // Plain letters are the game's own: a screen reader's commands go
@@ -293,18 +292,16 @@ public:
     bool isWindow(const QObject* object) const { return object == &window_; }
     bool isClock(const QObject* object) const { return object == controls_.label1; }
     bool isNotice(const QObject* object) const {
-        return clockNotice_.isBox(object) || statusNotice_.isBox(object) || turnBackNotice_.isBox(object) ||
-               openingNotice_.isBox(object);
+        return std::ranges::any_of(notices(), [&](const Notice* n) { return n->isBox(object); });
     }
     bool isNoticeWords(const QObject* object) const {
-        return clockNotice_.isWords(object) || statusNotice_.isWords(object) || turnBackNotice_.isWords(object) ||
-               openingNotice_.isWords(object);
+        return std::ranges::any_of(notices(), [&](const Notice* n) { return n->isWords(object); });
     }
     bool isStatusBar(const QObject* object) const { return object == statusBar_; }
     // The widgets this window adds for the screen reader alone.
     std::vector<QWidget*> ownWidgets() const {
         std::vector<QWidget*> widgets{statusBar_};
-        for (const Notice* notice : {&clockNotice_, &statusNotice_, &turnBackNotice_, &openingNotice_})
+        for (const Notice* notice : notices())
             for (QWidget* w : notice->widgets()) widgets.push_back(w);
         return widgets;
     }
@@ -355,9 +352,12 @@ private:
         return windows;
     }
     bool owns(const QWidget* widget) const {
-        return std::find(controls_.tiles.begin(), controls_.tiles.end(), widget) != controls_.tiles.end() ||
-               widget == controls_.label1 || widget == statusBar_ || clockNotice_.owns(widget) ||
-               statusNotice_.owns(widget) || turnBackNotice_.owns(widget) || openingNotice_.owns(widget);
+        const std::vector<QWidget*> own = ownWidgets();
+        return std::ranges::find(controls_.tiles, widget) != controls_.tiles.end() || widget == controls_.label1 ||
+               std::ranges::find(own, widget) != own.end();
+    }
+    std::array<const Notice*, 4> notices() const {
+        return {&clockNotice_, &statusNotice_, &turnBackNotice_, &openingNotice_};
     }
     void listenForScreenReaders();
     QString openingText() const;
