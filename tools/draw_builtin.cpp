@@ -303,9 +303,9 @@ QImage drawTileBack(int scale) {
     return canvas;
 }
 
-LetteringPlace winLettering() { return {QRectF(16, 20, 248, 36), 0.92, 1.4, QRectF(16, 20, 248, 36)}; }
+LetteringPlace winLettering() { return {QRectF(16, 20, 248, 36), 0.92, 1.4}; }
 
-LetteringPlace loseLettering() { return {QRectF(30, 14, 220, 40), 1.0, 1.5, QRectF(30, 14, 220, 40)}; }
+LetteringPlace loseLettering() { return {QRectF(30, 14, 220, 40), 1.0, 1.5}; }
 
 QImage drawWinPanel(int scale, const QString& word) {
     QImage canvas = makeCanvas(280, 150, scale, Qt::black);
@@ -313,7 +313,7 @@ QImage drawWinPanel(int scale, const QString& word) {
     beginLogical(p, canvas, scale);
     paintPanel(p);
     const LetteringPlace at = winLettering();
-    paintLettering(p, fittedLike(word, englishWords().win, at.box, at.squeeze, at.englishBox), at.outline);
+    paintLettering(p, fittedLike(word, englishWords().win, at.box, at.squeeze), at.outline);
     paintSparkle(p, QPointF(24, 22), 7);
     paintSparkle(p, QPointF(252, 50), 6);
     paintSparkle(p, QPointF(160, 19), 4.5);
@@ -328,7 +328,7 @@ QImage drawLosePanel(int scale, const QString& word) {
     paintPanel(p);
     paintCross(p);
     const LetteringPlace at = loseLettering();
-    paintLettering(p, fittedLike(word, englishWords().lose, at.box, at.squeeze, at.englishBox), at.outline);
+    paintLettering(p, fittedLike(word, englishWords().lose, at.box, at.squeeze), at.outline);
     p.end();
     return finish(canvas);
 }

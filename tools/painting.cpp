@@ -7,7 +7,6 @@
 #include <QTransform>
 
 #include <algorithm>
-#include <map>
 #include <string>
 #include <cmath>
 #include <limits>
@@ -103,6 +102,7 @@ Script scriptOf(const QString& text) {
 }
 
 QString familyFor(Script script) {
+    static const QString kNotoCjk = QStringLiteral("/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc");
     static const QString latin =
         familyFrom({QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"),
                     QStringLiteral("/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf")},
@@ -114,20 +114,15 @@ QString familyFor(Script script) {
             {QStringLiteral("/usr/share/fonts/truetype/kacst-one/KacstOne-Bold.ttf")}, {}, "fonts-kacst-one");
         return arabic;
     }
-    case Script::Japanese:
+    // One collection holds both, each with its own forms of the shared characters.
+    case Script::Japanese: {
+        static const QString japanese =
+            familyFrom({kNotoCjk}, QStringLiteral("Noto Sans CJK JP"), "fonts-noto-cjk");
+        return japanese;
+    }
     case Script::Chinese: {
-        // One collection holds both, each with its own forms of the shared characters.
-        const QString wanted = script == Script::Japanese ? QStringLiteral("Noto Sans CJK JP")
-                                                          : QStringLiteral("Noto Sans CJK SC");
-        static std::map<QString, QString> found;
-        auto at = found.find(wanted);
-        if (at == found.end())
-            at = found
-                     .emplace(wanted,
-                              familyFrom({QStringLiteral("/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc")},
-                                         wanted, "fonts-noto-cjk"))
-                     .first;
-        return at->second;
+        static const QString chinese = familyFrom({kNotoCjk}, QStringLiteral("Noto Sans CJK SC"), "fonts-noto-cjk");
+        return chinese;
     }
     }
     return latin;

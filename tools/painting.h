@@ -63,14 +63,13 @@ struct LetteringShapes {
 };
 LetteringShapes letteringShapes(const QPainterPath& letters);
 
-// Where a picture draws its word: the box it fits into, how much narrower
-// its letters are drawn, its rim in logical px, and the box in which the
-// English word sets the largest size.
+// Where a picture draws its word: the box it fits into, in which the
+// English word also sets the largest size, how much narrower its letters
+// are drawn, and its rim in logical px.
 struct LetteringPlace {
     QRectF box;
     double squeeze;
     double outline;
-    QRectF englishBox;
 };
 
 // Orange capitals with a yellow outline, a dark drop shadow and a gloss on

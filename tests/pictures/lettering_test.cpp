@@ -67,8 +67,7 @@ std::vector<Panel> panels() {
 // panel letters it, on black.
 QImage lettered(const QString& letter, const QString& word, const Panel& panel, int scale) {
     const LetteringPlace& at = panel.place;
-    const double size =
-        std::min(fitScale(word, at.box, at.squeeze), fitScale(panel.english, at.englishBox, at.squeeze));
+    const double size = std::min(fitScale(word, at.box, at.squeeze), fitScale(panel.english, at.box, at.squeeze));
     QImage canvas = makeCanvas(120, 120, scale, Qt::black);
     QPainter p;
     beginLogical(p, canvas, scale);
@@ -80,8 +79,7 @@ QImage lettered(const QString& letter, const QString& word, const Panel& panel, 
 // The letter and each of its marks, where every mark is drawn apart.
 int shapesOf(const QString& letter, const Panel& panel, const QString& word) {
     const LetteringPlace& at = panel.place;
-    const double size =
-        std::min(fitScale(word, at.box, at.squeeze), fitScale(panel.english, at.englishBox, at.squeeze));
+    const double size = std::min(fitScale(word, at.box, at.squeeze), fitScale(panel.english, at.box, at.squeeze));
     const LetteringShapes shapes = letteringShapes(fittedText(letter, QRectF(0, 0, 120, 120), at.squeeze, size));
     int marks = 0;
     for (const auto& m : shapes.marks) {
