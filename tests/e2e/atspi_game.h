@@ -4,9 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,8 +18,9 @@ namespace parvona::test {
 class AtSpiGame {
 public:
     // Starts the game; the bus's registry starts on demand, as in a session.
+    // The bus lives in the game's own scratch folder, as in the Orca tests.
     explicit AtSpiGame(const std::string& name)
-        : scratch_(freshScratch(name)), bus_(scratch_, scratch_ + "/home", scratch_ + "/run"), game_(name) {
+        : game_(name), bus_(scratch(), scratch() + "/home", scratch() + "/run") {
         game_.install();
         game_.setEnvironment("DBUS_SESSION_BUS_ADDRESS", bus_.address());
         game_.setEnvironment("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
@@ -29,19 +28,19 @@ public:
     }
 
     GameSession& game() { return game_; }
-    const std::string& scratch() const { return scratch_; }
+    const std::string& scratch() const { return game_.scratchDir(); }
 
     // A client on the same bus, its output kept for said().
     Process::Options client(std::vector<std::string> argv) const {
         return {.argv = std::move(argv),
                 .env = {{"DBUS_SESSION_BUS_ADDRESS", bus_.address()},
-                        {"XDG_RUNTIME_DIR", scratch_ + "/run"},
-                        {"HOME", scratch_ + "/home"}},
-                .stdoutPath = scratch_ + "/client.out",
-                .stderrPath = scratch_ + "/client.err"};
+                        {"XDG_RUNTIME_DIR", scratch() + "/run"},
+                        {"HOME", scratch() + "/home"}},
+                .stdoutPath = scratch() + "/client.out",
+                .stderrPath = scratch() + "/client.err"};
     }
     // What the clients have written so far.
-    std::string said() const { return readFile(scratch_ + "/client.out") + readFile(scratch_ + "/client.err"); }
+    std::string said() const { return readFile(scratch() + "/client.out") + readFile(scratch() + "/client.err"); }
 
     // The screen-reader client (PARVONA_E2E_ATSPI_CLIENT) plays the whole
     // game with the press action alone: it must win, and its press of the
@@ -61,18 +60,8 @@ public:
     }
 
 private:
-    static std::string freshScratch(const std::string& name) {
-        const std::string scratch = std::string(PARVONA_E2E_SCRATCH) + "/" + name + ".bus";
-        std::filesystem::remove_all(scratch);
-        std::filesystem::create_directories(scratch + "/run");
-        std::filesystem::create_directories(scratch + "/home");
-        ::chmod((scratch + "/run").c_str(), 0700);
-        return scratch;
-    }
-
-    std::string scratch_;
-    SessionBus bus_;
     GameSession game_;
+    SessionBus bus_;
 };
 
 }  // namespace parvona::test
