@@ -170,9 +170,8 @@ public:
     // The registry's own signal only: no other program on the bus has the
     // opening told again.
     bool listen(QDBusConnection bus) {
-        return bus.connect(kRegistry, QStringLiteral("/org/a11y/atspi/registry"),
-                           QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("EventListenerRegistered"),
-                           this, SLOT(registered(QString, QString)));
+        return bus.connect(kRegistry, kRegistryPath, kRegistry, QStringLiteral("EventListenerRegistered"), this,
+                           SLOT(registered(QString, QString)));
     }
 
 public slots:
@@ -185,7 +184,9 @@ private:
     // that neither cuts the other short.
     static constexpr int kDelayMs = 1000;
     static constexpr int kAskMs = 2000;
+    // The registry's bus name, which is also its interface's, and its object.
     static inline const QString kRegistry = QStringLiteral("org.a11y.atspi.Registry");
+    static inline const QString kRegistryPath = QStringLiteral("/org/a11y/atspi/registry");
 
     // Who listens now, from the registry; told to anyone among them not yet
     // told. Without an answer it is told all the same.
@@ -195,9 +196,8 @@ private:
             tell(std::nullopt);
             return;
         }
-        const QDBusMessage call = QDBusMessage::createMethodCall(
-            kRegistry, QStringLiteral("/org/a11y/atspi/registry"), QStringLiteral("org.a11y.atspi.Registry"),
-            QStringLiteral("GetRegisteredEvents"));
+        const QDBusMessage call = QDBusMessage::createMethodCall(kRegistry, kRegistryPath, kRegistry,
+                                                                 QStringLiteral("GetRegisteredEvents"));
         auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, kAskMs), this);
         QObject::connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
             w->deleteLater();
