@@ -334,10 +334,13 @@ TEST_P(OrcaTurn, BothPicturesOfATurnAndItsTurnBackAreHeardOnce) {
             << reader().heard(markA);
         if (a == 0) {
             // Left at the board's edge moves nothing: the braille line Orca
-            // draws again still shows the picture.
+            // draws again still shows the picture. A busy Orca may take the
+            // key before the game's redraw of the line after the turn, and
+            // draw that one after it: up to two lines, as late as a loaded
+            // machine makes them.
             const std::size_t lines = reader().brailled().size();
             game.x().key("Left");
-            waitUntil([&] { return reader().brailled().size() > lines + 1; }, Ms(2000));
+            waitUntil([&] { return reader().brailled().size() > lines + 1; }, kHeard);
             EXPECT_NE(brailledTile(a, 0).find(faceSaid(v, a, faceA) + v.role()), std::string::npos) << braille();
         }
 
