@@ -352,9 +352,8 @@ private:
         return windows;
     }
     bool owns(const QWidget* widget) const {
-        const std::vector<QWidget*> own = ownWidgets();
         return std::ranges::find(controls_.tiles, widget) != controls_.tiles.end() || widget == controls_.label1 ||
-               std::ranges::find(own, widget) != own.end();
+               isStatusBar(widget) || isNotice(widget) || isNoticeWords(widget);
     }
     std::array<const Notice*, 4> notices() const {
         return {&clockNotice_, &statusNotice_, &turnBackNotice_, &openingNotice_};
