@@ -156,7 +156,14 @@ enum class Order { OrcaFirst, GameFirst };
 class Orca : public GameTest {
 protected:
     void TearDown() override {
-        if (HasFailure() && reader_) std::cout << "Orca said:\n" << reader_->heard();
+        if (HasFailure() && reader_) {
+            std::cout << "Orca said:\n" << reader_->heard();
+            const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+            std::string name = std::string(test->test_suite_name()) + "." + test->name();
+            std::replace(name.begin(), name.end(), '/', '_');
+            const std::string log = std::string(PARVONA_E2E_ARTIFACTS) + "/orca-" + name + ".log";
+            if (reader_->keepLog(log)) std::cout << "Orca's debug log: " << log << "\n";
+        }
         // Orca goes before the program it reads.
         reader_.reset();
         GameTest::TearDown();
@@ -333,15 +340,21 @@ TEST_P(OrcaTurn, BothPicturesOfATurnAndItsTurnBackAreHeardOnce) {
             << "tile " << a + 1 << "'s picture was not heard:\n"
             << reader().heard(markA);
         if (a == 0) {
-            // Left at the board's edge moves nothing: the braille line Orca
-            // draws again still shows the picture. A busy Orca may take the
-            // key before the game's redraw of the line after the turn, and
-            // draw that one after it: up to two lines, as late as a loaded
-            // machine makes them.
+            // The braille line shows the picture once Orca has drawn the
+            // game's redraw after the turn, some way behind the speech on a
+            // busy Orca; a braille reader reads it before the next key. Left
+            // at the board's edge then moves nothing, and whatever line Orca
+            // draws at the key still shows the picture.
+            const auto showsPicture = [&] {
+                return brailledTile(a, 0).find(faceSaid(v, a, faceA) + v.role()) != std::string::npos;
+            };
+            ASSERT_TRUE(waitUntil(showsPicture, kHeard))
+                << "the braille line does not show tile " << a + 1 << "'s picture:\n"
+                << braille();
             const std::size_t lines = reader().brailled().size();
             game.x().key("Left");
-            waitUntil([&] { return reader().brailled().size() > lines + 1; }, kHeard);
-            EXPECT_NE(brailledTile(a, 0).find(faceSaid(v, a, faceA) + v.role()), std::string::npos) << braille();
+            waitUntil([&] { return reader().brailled().size() > lines; }, kHeard);
+            EXPECT_TRUE(showsPicture()) << braille();
         }
 
         ASSERT_NO_FATAL_FAILURE(focus(b));

@@ -184,6 +184,12 @@ std::string ScreenReader::heard(std::size_t from) {
     return out;
 }
 
+bool ScreenReader::keepLog(const std::string& path) const {
+    std::error_code error;
+    fs::create_directories(fs::path(path).parent_path(), error);
+    return fs::copy_file(logPath_, path, fs::copy_options::overwrite_existing, error);
+}
+
 void ScreenReader::stop() {
     if (orca_) {
         // Orca acts on the signal only once an accessibility event wakes it:

@@ -46,6 +46,9 @@ public:
     std::optional<std::size_t> waitFor(const std::string& text, std::size_t from, Ms timeout);
     // The utterances from entry `from` on, one a line, for a failure message.
     std::string heard(std::size_t from = 0);
+    // Copies Orca's debug log (every event it took and why it said what it
+    // said) to `path`, for the maintainer of a failed test; whether it could.
+    bool keepLog(const std::string& path) const;
 
     // Ends Orca, its speech server and the bus launcher, and frees the lock.
     // Orca must go before the program it reads: it may hang on a program
