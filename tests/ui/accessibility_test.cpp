@@ -93,7 +93,7 @@ protected:
     }
 
     // The words of each notification shown, in order.
-    QStringList notified() const {
+    QStringList notifiedWithOpening() const {
         QStringList texts;
         for (const Heard& h : heard) {
             QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(h.object);
@@ -102,6 +102,17 @@ protected:
         }
         return texts;
     }
+    // The same but the opening, which comes a second after the window first
+    // becomes active, wherever a test is by then (a slow build passes that
+    // second within a test).
+    QStringList notified() const {
+        QStringList texts = notifiedWithOpening();
+        texts.removeAll(kOpening);
+        return texts;
+    }
+    static inline const QString kOpening =
+        "24 tiles lie face down, 12 pairs of pictures. Find every pair within 80 seconds: the arrow keys move "
+        "between the tiles, Space turns one, and S tells the time left and the pairs found.";
 
     // A non-matching pair: the first tile and another of a different face.
     std::pair<int, int> nonPair(int a = 0) {
@@ -618,11 +629,8 @@ TEST_F(SpokenWindowTest, ATurnBackIsToldOnceWhereverTheFocusIs) {
 TEST_F(SpokenWindowTest, TheOpeningIsToldOnceWhenTheWindowFirstBecomesActive) {
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    const QString opening =
-        "24 tiles lie face down, 12 pairs of pictures. Find every pair within 80 seconds: the arrow keys move "
-        "between the tiles, Space turns one, and S tells the time left and the pairs found.";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return notified().contains(opening); }, 5000))
-        << notified().join(" | ").toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notifiedWithOpening().contains(kOpening); }, 5000))
+        << notifiedWithOpening().join(" | ").toStdString();
     QWidget other;
     other.show();
     other.activateWindow();
@@ -630,7 +638,7 @@ TEST_F(SpokenWindowTest, TheOpeningIsToldOnceWhenTheWindowFirstBecomesActive) {
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     QTest::qWait(1500);
-    EXPECT_EQ(notified().count(opening), 1);
+    EXPECT_EQ(notifiedWithOpening().count(kOpening), 1);
     EXPECT_EQ(window->focusWidget(), window->tile(0));
 }
 
