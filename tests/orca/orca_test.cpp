@@ -158,10 +158,7 @@ protected:
     void TearDown() override {
         if (HasFailure() && reader_) {
             std::cout << "Orca said:\n" << reader_->heard();
-            const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-            std::string name = std::string(test->test_suite_name()) + "." + test->name();
-            std::replace(name.begin(), name.end(), '/', '_');
-            const std::string log = std::string(PARVONA_E2E_ARTIFACTS) + "/orca-" + name + ".log";
+            const std::string log = std::string(PARVONA_E2E_ARTIFACTS) + "/orca-" + testName() + ".log";
             if (reader_->keepLog(log)) std::cout << "Orca's debug log: " << log << "\n";
         }
         // Orca goes before the program it reads.
