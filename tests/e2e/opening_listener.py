@@ -12,13 +12,14 @@ Prints each opening it heard, one line each, and exits 0; exits 1 with a
 message on stderr when no opening came within 30 seconds."""
 
 import sys
-import time
 import warnings
 
 import gi
 
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
+
+from atspi_client import Failure, find_window, wait_for  # noqa: E402
 
 warnings.simplefilter("ignore", DeprecationWarning)
 
@@ -62,22 +63,12 @@ def give_up():
     return False
 
 
-def on_bus():
-    desktop = Atspi.get_desktop(0)
-    for i in range(desktop.get_child_count()):
-        app = desktop.get_child_at_index(i)
-        if app is not None and app.get_process_id() == pid:
-            return True
-    return False
-
-
 Atspi.init()
-end = time.monotonic() + 30
-while not on_bus():
-    if time.monotonic() > end:
-        print("the game did not come on the accessibility bus", file=sys.stderr)
-        sys.exit(1)
-    time.sleep(0.1)
+try:
+    wait_for(lambda: find_window(pid), 30, "the game on the accessibility bus")
+except Failure as failure:
+    print("opening_listener: " + str(failure), file=sys.stderr)
+    sys.exit(1)
 listener = Atspi.EventListener.new(shown)
 listener.register("object:state-changed:showing")
 GLib.timeout_add(30000, give_up)
