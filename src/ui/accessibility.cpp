@@ -391,14 +391,18 @@ public:
     QString text(QAccessible::Text t) const override {
         switch (t) {
         case QAccessible::Name: {
-            const SpokenWindow* spoken = SpokenWindow::of(tile());
-            return spoken ? spoken->tileName(*tile()) : QString();
+            const Tile* t = tile();
+            const SpokenWindow* spoken = t ? SpokenWindow::of(t) : nullptr;
+            return spoken ? spoken->tileName(*t) : QString();
         }
-        case QAccessible::Description:
+        case QAccessible::Description: {
+            const Tile* t = tile();
+            if (!t) return QString();
             //: A tile's place: rows 1 to 4 from the top, columns 1 to 6 from the left.
             return QCoreApplication::translate("Tile", "row %1, column %2")
-                .arg(board::rowOf(tile()->index()) + 1)
-                .arg(board::columnOf(tile()->index()) + 1);
+                .arg(board::rowOf(t->index()) + 1)
+                .arg(board::columnOf(t->index()) + 1);
+        }
         default: return QString();
         }
     }
@@ -415,7 +419,7 @@ public:
     }
     // Whatever it offers, a press is a click to the rules, which decide.
     void doAction(const QString& action) override {
-        if (action == pressAction()) tile()->press();
+        if (Tile* t = tile(); t && action == pressAction()) t->press();
     }
     QStringList keyBindingsForAction(const QString& action) const override {
         if (action == pressAction() && pressable()) return {QStringLiteral("Space")};
@@ -423,10 +427,15 @@ public:
     }
 
 private:
-    Tile* tile() const { return static_cast<Tile*>(widget()); }
+    // Null while the tile is being destroyed: Qt 6.11 tells the screen
+    // reader of its end from inside ~QWidget, when the tile's own parts are
+    // gone and the object casts to a plain widget only.
+    Tile* tile() const { return qobject_cast<Tile*>(object()); }
     bool pressable() const {
-        const SpokenWindow* spoken = SpokenWindow::of(tile());
-        return spoken ? spoken->pressable(*tile()) : tile()->answersClicks();
+        const Tile* t = tile();
+        if (!t) return false;
+        const SpokenWindow* spoken = SpokenWindow::of(t);
+        return spoken ? spoken->pressable(*t) : t->answersClicks();
     }
 };
 
@@ -448,7 +457,9 @@ public:
     explicit ClockAccessible(QLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
 
     QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Name) return spokenClock(static_cast<QLabel*>(widget())->text());
+        // A label being destroyed casts to a plain widget (see TileAccessible).
+        if (const auto* label = qobject_cast<const QLabel*>(object()); label && t == QAccessible::Name)
+            return spokenClock(label->text());
         return QAccessibleWidget::text(t);
     }
 };
