@@ -391,17 +391,17 @@ public:
     QString text(QAccessible::Text t) const override {
         switch (t) {
         case QAccessible::Name: {
-            const Tile* t = tile();
-            const SpokenWindow* spoken = t ? SpokenWindow::of(t) : nullptr;
-            return spoken ? spoken->tileName(*t) : QString();
+            const Tile* shown = tile();
+            const SpokenWindow* spoken = shown ? SpokenWindow::of(shown) : nullptr;
+            return spoken ? spoken->tileName(*shown) : QString();
         }
         case QAccessible::Description: {
-            const Tile* t = tile();
-            if (!t) return QString();
+            const Tile* shown = tile();
+            if (!shown) return QString();
             //: A tile's place: rows 1 to 4 from the top, columns 1 to 6 from the left.
             return QCoreApplication::translate("Tile", "row %1, column %2")
-                .arg(board::rowOf(t->index()) + 1)
-                .arg(board::columnOf(t->index()) + 1);
+                .arg(board::rowOf(shown->index()) + 1)
+                .arg(board::columnOf(shown->index()) + 1);
         }
         default: return QString();
         }

@@ -97,7 +97,8 @@ const QHash<QString, QHash<QString, QString>>& unlisted() {
           {QStringLiteral("ScrollToPoint"), QStringLiteral("uii")}}},
         {QStringLiteral("org.a11y.atspi.Application"),
          {{QStringLiteral("RegisterEventListener"), QStringLiteral("s")},
-          {QStringLiteral("DeregisterEventListener"), QStringLiteral("s")}}},
+          {QStringLiteral("DeregisterEventListener"), QStringLiteral("s")},
+          {QStringLiteral("GetApplicationBusAddress"), QString()}}},
     };
     return methods;
 }
@@ -135,6 +136,14 @@ public:
         }
         if (const auto refused = refusal(interface, member, message.signature(), expected)) {
             connection.send(message.createErrorReply(refused->name, refused->message));
+            return true;
+        }
+        // Orca 51 asks each application for a bus of its own to read it
+        // over; Qt answers that with an error and, from 6.11, a warning
+        // each time. The game has none: an empty address tells the screen
+        // reader to stay on this bus, as AT-SPI has it.
+        if (interface == u"org.a11y.atspi.Application" && member == u"GetApplicationBusAddress") {
+            connection.send(message.createReply(QString()));
             return true;
         }
         if (interface == u"org.a11y.atspi.Action" && member == u"DoAction" && !showing(message.path())) {
