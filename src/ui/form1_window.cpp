@@ -154,7 +154,12 @@ QLabel* Form1Window::addCreditLabel(const char* name, const QString& text, QColo
     auto* label = new CreditLabel(text, this);
     label->setObjectName(QString::fromLatin1(name));
     label->setGeometry(place);
-    QFont font(QStringLiteral("Tahoma"));
+    // Where Tahoma is missing, DejaVu Sans, which the package depends on
+    // and which has the translations' letters, named rather than left to the
+    // font configuration: it takes Noto Sans instead wherever that is
+    // installed (fonts-noto-core), a family of other metrics.
+    QFont font;
+    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans")});
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(kCreditFontPixels);
     font.setBold(true);
