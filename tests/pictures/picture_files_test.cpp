@@ -332,10 +332,12 @@ TEST(PictureFolder, ShowsTwelveDifferentFacesAndAFaceDownPictureUnlikeTheTileBac
 // The committed pictures are the drawing tool's output on Debian 12: Qt
 // 6.4.2's rasteriser and these lettering font files. Only there are they
 // redrawn byte for byte. Another Qt draws the edges of a few strokes a
-// little differently (Qt 6.11: about one pixel in a thousand, one in a
-// hundred thousand by more than a tenth), and a font of another version
-// may change its letters: there each picture that is not the same file is
-// compared by its pixels, and the test says so.
+// little differently (Qt 6.11: the frame's glow, half a percent of the
+// background's pixels, by at most a quarter but for 1 in 15,000), and a font
+// of another version may change its letters: there each picture that is not
+// the same file is compared by its pixels, and the test says so. A word
+// drawn wrong or missing is off by far more (the clock plate's word alone
+// is 140 pixels of red at 1x).
 constexpr const char* kDrawnWithQt = "6.4.2";
 struct FontFile {
     const char* path;
@@ -369,7 +371,7 @@ std::vector<std::string> drawingDifferences() {
 }
 
 // Pixels of `drawn` whose colour is off that of `committed` by more than a
-// tenth in a channel, or -1 where the two are not pictures of one size.
+// quarter in a channel, or -1 where the two are not pictures of one size.
 long long pixelsApart(const fs::path& drawn, const fs::path& committed) {
     const QImage a = QImage(QString::fromStdString(drawn.string())).convertToFormat(QImage::Format_ARGB32);
     const QImage b = QImage(QString::fromStdString(committed.string())).convertToFormat(QImage::Format_ARGB32);
@@ -381,7 +383,7 @@ long long pixelsApart(const fs::path& drawn, const fs::path& committed) {
         for (int x = 0; x < a.width(); ++x) {
             const int d = std::max({std::abs(qRed(p[x]) - qRed(q[x])), std::abs(qGreen(p[x]) - qGreen(q[x])),
                                     std::abs(qBlue(p[x]) - qBlue(q[x])), std::abs(qAlpha(p[x]) - qAlpha(q[x]))});
-            if (d > 25) ++apart;
+            if (d > 64) ++apart;
         }
     }
     return apart;
