@@ -27,8 +27,12 @@
 namespace parvona::test {
 namespace {
 
-// Orca 43 (Debian 12) and Orca 48 (Debian 13) differ in their own words.
+// Orca 43 (Debian 12), Orca 48 (Debian 13) and Orca 51 (Debian 14) differ
+// in their own words.
 const bool kOrca48 = ScreenReader::version() >= 48;
+const bool kOrca51 = ScreenReader::version() >= 51;
+// What ends Orca's reading of a control: 43 and 48 a full stop, 51 nothing.
+const char* const kEnd = kOrca51 ? "" : ".";
 
 // What the game and Orca say in one language: the game's words from its
 // translation, Orca's role word from its own.
@@ -113,13 +117,13 @@ std::string faceSaid(const Voice& voice, int tile, int face) {
     return tileSaid(voice, tile, voice.faces.at(static_cast<std::size_t>(face)));
 }
 std::string focusSaid(const Voice& voice, int tile, const std::string& what) {
-    return tileSaid(voice, tile, what) + voice.role() + ".";
+    return tileSaid(voice, tile, what) + voice.role() + kEnd;
 }
 // What Orca says when the focused tile turns: Orca 43 its new name, Orca 48
 // the whole tile again, which cannot be pressed once it is up.
 std::string upHeard(const Voice& voice, int tile, int face, bool matched = false) {
     const std::string name = faceSaid(voice, tile, face) + (matched ? voice.matched : "");
-    return kOrca48 ? name + voice.role() + " " + voice.grayed + "." : name;
+    return kOrca48 ? name + voice.role() + " " + voice.grayed + kEnd : name;
 }
 std::string downHeard(const Voice& voice, int tile) {
     return kOrca48 ? focusSaid(voice, tile, voice.faceDown) : tileSaid(voice, tile, voice.faceDown);
@@ -488,7 +492,7 @@ TEST_F(Orca, WholeGameIsWonByEarAndTheWinPanelIsHeard) {
     // The last pair's panel, once.
     const auto panel = reader().waitFor("alert Congratulations! You found all the pairs.", mark, kHeard);
     ASSERT_TRUE(panel) << "the win panel was not heard:\n" << reader().heard(mark);
-    EXPECT_TRUE(reader().waitFor(std::string("OK") + voice().role() + ".", *panel, kHeard))
+    EXPECT_TRUE(reader().waitFor(std::string("OK") + voice().role() + kEnd, *panel, kHeard))
         << reader().heard(*panel);
     const auto& all = reader().spoken();
     EXPECT_EQ(std::count(all.begin() + static_cast<long>(mark), all.end(), all[*panel]), 1) << reader().heard(mark);
