@@ -120,13 +120,16 @@ std::string focusSaid(const Voice& voice, int tile, const std::string& what) {
     return tileSaid(voice, tile, what) + voice.role() + kEnd;
 }
 // What Orca says when the focused tile turns: Orca 43 its new name, Orca 48
-// the whole tile again, which cannot be pressed once it is up.
+// the whole tile again, which cannot be pressed once it is up, Orca 51 the
+// name and that state without the role.
 std::string upHeard(const Voice& voice, int tile, int face, bool matched = false) {
     const std::string name = faceSaid(voice, tile, face) + (matched ? voice.matched : "");
-    return kOrca48 ? name + voice.role() + " " + voice.grayed + kEnd : name;
+    if (kOrca51) return name + " " + voice.grayed;
+    return kOrca48 ? name + voice.role() + " " + voice.grayed + "." : name;
 }
+// And when it turns back: Orca 48 the whole tile, Orca 43 and 51 its name.
 std::string downHeard(const Voice& voice, int tile) {
-    return kOrca48 ? focusSaid(voice, tile, voice.faceDown) : tileSaid(voice, tile, voice.faceDown);
+    return kOrca48 && !kOrca51 ? focusSaid(voice, tile, voice.faceDown) : tileSaid(voice, tile, voice.faceDown);
 }
 std::string turnBackSaid(const Voice& voice, int a, int b) {
     std::string said = voice.turnedBack;
@@ -275,6 +278,23 @@ protected:
         const auto& all = reader_->brailled();
         for (std::size_t i = from; i < all.size(); ++i) out += "  [" + std::to_string(i) + "] " + all[i] + "\n";
         return out;
+    }
+
+    // One of Orca's where-am-I commands (PresentTitle, PresentStatusBar) run
+    // through Orca 51's remote controller on the session bus, as its key
+    // runs it. On a bare X server Orca 51 has no grab of its modifier key:
+    // AT-SPI 2.62 asks X for the grab on window 1 when no window manager
+    // gives a window the focus, X refuses it (BadWindow), and Insert is then
+    // a plain key to Orca.
+    void orcaCommand(const char* command) {
+        const std::string call =
+            "DBUS_SESSION_BUS_ADDRESS='" + bus_->address() +
+            "' /usr/bin/python3 -c 'import sys\nfrom gi.repository import Gio, GLib\n"
+            "Gio.bus_get_sync(Gio.BusType.SESSION).call_sync(\"org.gnome.Orca1.Service\", "
+            "\"/org/gnome/Orca1/Service/WhereAmIPresenter\", \"org.gnome.Orca1.WhereAmIPresenter\", "
+            "sys.argv[1], GLib.Variant(\"(b)\", (True,)), None, Gio.DBusCallFlags.NONE, 5000)' " +
+            command;
+        ASSERT_EQ(std::system(call.c_str()), 0) << call;
     }
 
     // A key with Orca's modifier held, as Orca's desktop layout has it.
@@ -584,8 +604,13 @@ TEST_F(Orca, TheStatusIsHeardOnDemandWithTheSecondsThePairsAndTheWaitingTile) {
     // at the second.
     mark = reader().spoken().size();
     asked = std::chrono::steady_clock::now();
-    orcaKey("KP_Enter");
-    orcaKey("KP_Enter");
+    if (kOrca51) {
+        ASSERT_NO_FATAL_FAILURE(orcaCommand("PresentTitle"));
+        ASSERT_NO_FATAL_FAILURE(orcaCommand("PresentStatusBar"));
+    } else {
+        orcaKey("KP_Enter");
+        orcaKey("KP_Enter");
+    }
     said.reset();
     const std::string bar = kOrca48 ? " status bar" : " statusbar.";
     ASSERT_TRUE(waitUntil(
