@@ -5,7 +5,8 @@
 # uses; the committed checkout is cloned into it. There the package is also
 # installed, played and purged (tests/package/install.sh), which no shared
 # machine should be put through.
-# Usage: scripts/debian.sh 13|14 [CMD ARG...]
+# Usage: scripts/debian.sh 12|13|14 [CMD ARG...]   (12: a clean Debian 12
+#                      system beside a Debian 12 machine's own suite)
 #                      (as root or with sudo; `make test-debian13`, `make test-debian14`)
 #   CMD          run CMD in the checkout inside instead of the suite (with
 #                DEBIAN_SYSTEM, to try a change in a kept system)
@@ -32,11 +33,12 @@ cd "$(dirname "$0")/.."
 repo=$PWD
 
 case ${1:-} in
+12) release=12 suite=bookworm aptopt=() ;;
 13) release=13 suite=trixie aptopt=() ;;
 # Testing's Release file is not renewed on the registry once it is past its
 # Valid-Until date; the packages' own checksums are still checked.
 14) release=14 suite=forky aptopt=(--aptopt='Acquire::Check-Valid-Until "false"') ;;
-*) echo "usage: scripts/debian.sh 13|14 [CMD ARG...]" >&2; exit 2 ;;
+*) echo "usage: scripts/debian.sh 12|13|14 [CMD ARG...]" >&2; exit 2 ;;
 esac
 shift
 name="Debian $release"
