@@ -61,7 +61,9 @@ TEST_P(KeyboardGame, WholeGameIsWonWithTheKeyboardAloneAndSpaceOnOkEndsTheProgra
     SeenBoard seen;
     int matches = 0;
     while (matches < 12) {
-        auto [a, b] = seen.nextTurn();
+        const auto next = seen.nextTurn();
+        const int a = next.first;
+        int b = next.second;
         ASSERT_GE(a, 0);
         const int first = turn(a);
         ASSERT_GE(first, 0) << "tile " << a << " did not show a face";
