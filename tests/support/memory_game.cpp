@@ -72,8 +72,8 @@ bool MemoryGame::turn(const Hand& hand, int a, int b) {
         return true;
     }
     ++turnBacks_;
-    return hand.turnedBack(a, b) || stop("tiles " + std::to_string(a) + " and " + std::to_string(b) +
-                                         " were not turned back");
+    return hand.turnedBack(a, b) ||
+           stop("tiles " + std::to_string(a) + " and " + std::to_string(b) + " were not turned back");
 }
 
 bool MemoryGame::stop(std::string why) {

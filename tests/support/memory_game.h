@@ -53,12 +53,12 @@ private:
 struct Hand {
     // Turns `tile` and returns the face it shows (0 to 11), or a negative
     // value to end the game.
-    std::function<int(int tile)> turn;
+    std::function<int(int tile)> turn{};
     // The same for the second tile of a turn, where a test turns that one
     // otherwise (timed, say); `turn` when empty.
-    std::function<int(int tile)> turnSecond;
+    std::function<int(int tile)> turnSecond{};
     // After a turn whose two faces differ: whether both went face down again.
-    std::function<bool(int first, int second)> turnedBack;
+    std::function<bool(int first, int second)> turnedBack{};
 };
 
 class MemoryGame {
