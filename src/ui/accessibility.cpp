@@ -591,17 +591,22 @@ void SpokenWindow::clockChanged() {
 }
 
 QString SpokenWindow::statusText() const {
-    const QString seconds = spokenClock(QString::fromStdString(runtime_.caption()));
     //: How many pairs the player has found so far, out of the 12 of a game.
     const QString pairs =
         QCoreApplication::translate("Status", "%n of 12 pairs found", nullptr, pairsFound(runtime_));
-    if (!controls_.picture2->isHidden())
+    if (!controls_.picture2->isHidden()) {
+        // Not the clock's own text, which stands alone as a sentence of its own.
+        const int left = QString::fromStdString(runtime_.caption()).toInt();
+        //: The seconds left, as %2 of "You won the game, %1, %2": written as words within that
+        //: sentence (no capital), where the clock's own "%n seconds left" stands alone.
+        const QString secondsWithin = QCoreApplication::translate("Status", "%n seconds left", nullptr, left);
         //: The status once the game is won: %1 is how many pairs were found, %2 the seconds left.
-        return QCoreApplication::translate("Status", "You won the game, %1, %2").arg(pairs, seconds);
+        return QCoreApplication::translate("Status", "You won the game, %1, %2").arg(pairs, secondsWithin);
+    }
     if (!controls_.picture3->isHidden())
         //: The status once the time is up: %1 is how many pairs were found.
         return QCoreApplication::translate("Status", "Time is up, you lost the game, %1").arg(pairs);
-    QStringList parts{seconds, pairs};
+    QStringList parts{spokenClock(QString::fromStdString(runtime_.caption())), pairs};
     if (const int waiting = waitingTile(runtime_); waiting >= 0)
         //: The first tile of a turn, face up: %1 is its number, %2 the name of its picture.
         parts << QCoreApplication::translate("Status", "tile %1, %2, waits for its pair")

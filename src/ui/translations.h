@@ -27,8 +27,10 @@ struct LocaleSettings {
 // The catalogue names to look for, most wanted first, as gettext looks for
 // them: the locale is the first set of LC_ALL, LC_MESSAGES and LANG; under
 // the C or POSIX locale (or none) there are none at all, whatever LANGUAGE
-// says; otherwise each entry of LANGUAGE in turn, or the locale itself where
-// LANGUAGE is empty. Each name is followed by its less specific forms
+// says; otherwise each entry of LANGUAGE in turn up to the first C or POSIX
+// there, or the locale itself where LANGUAGE is empty. A name that the
+// system's locale.alias lists stands for its value ("japanese" for
+// "ja_JP.eucJP"). Each name is followed by its less specific forms
 // ("pt_BR.UTF-8" by "pt_BR" and "pt"), never by a more specific one, so
 // that "pt" does not find "pt_BR".
 QStringList catalogueNames(const LocaleSettings& settings);

@@ -48,10 +48,23 @@ def check_ts(path, language):
             forms = [f.text for f in translation.iter("numerusform")] if message.get("numerus") == "yes" \
                 else [translation.text]
             for form in forms:
+                # A plural form may say its number in words (Arabic's one and two).
+                kept = [p for p in placeholders(form) if p != "%n" or len(forms) == 1]
+                wanted = [p for p in placeholders(source) if p != "%n" or len(forms) == 1]
                 if not form:
                     problems.append(f"{where} has an empty translation")
-                elif placeholders(form) != placeholders(source):
+                elif kept != wanted:
                     problems.append(f"{where}: {form!r} does not keep the source's {placeholders(source)}")
+
+
+def qt_plural_forms(path):
+    """How many plural forms the program's translation gives its texts; 0 where it has none."""
+    if not path.is_file():
+        return 0
+    for message in ET.parse(path).getroot().iter("message"):
+        if message.get("numerus") == "yes":
+            return len(list(message.iter("numerusform")))
+    return 0
 
 
 def qt(lupdate, ts_dir, languages, sources):
@@ -95,6 +108,14 @@ def po(cmake, source_dir, languages, desktop, metainfo):
             if not committed.is_file():
                 problems.append(f"{committed} is missing")
                 continue
+            # A plural text added later must find the language's own forms,
+            # as many as the program's translation has for it.
+            header = re.search(r"^\"Plural-Forms: nplurals=(\d+);", committed.read_text(encoding="utf-8"), re.M)
+            forms = qt_plural_forms(source / "translations" / f"parvona_{language}.ts")
+            if not header:
+                problems.append(f"{committed.name} has no Plural-Forms header")
+            elif forms and int(header.group(1)) != forms:
+                problems.append(f"{committed.name}: nplurals={header.group(1)}, but the language has {forms} forms")
             merged = Path(tmp) / committed.name
             subprocess.run(["msgmerge", "--quiet", "-o", str(merged), str(committed), str(pot)], check=True)
             stats = subprocess.run(["msgfmt", "--check", "--statistics", "-o", "/dev/null", str(merged)],
@@ -113,6 +134,8 @@ def po(cmake, source_dir, languages, desktop, metainfo):
         tag = xml_lang(language)
         if f'<summary xml:lang="{tag}">' not in info or f'<p xml:lang="{tag}">' not in info:
             problems.append(f"the metainfo has no summary or description in {language} (xml:lang {tag!r})")
+        if f'<keyword xml:lang="{tag}">' not in info:
+            problems.append(f"the metainfo has no keywords in {language} (xml:lang {tag!r})")
     # The game's name is its own in every language.
     if "\nName[" in entry or "<name xml:lang=" in info:
         problems.append("the name Parvona is translated")
