@@ -84,11 +84,12 @@ INSTANTIATE_TEST_SUITE_P(Languages, StartedIn,
                          [](const auto& test) { return std::string(test.param.name); });
 
 struct Session {
-    const char* locale;    // LANG, with LANGUAGE, LC_ALL and LC_MESSAGES unset
-    const char* language;  // the translation it speaks
-    const char* tile8;     // tile 8 face down, as a screen reader reads it
-    const char* tagline;   // the tagline's text, as drawn and read
-    bool latinFontsOnly;   // the system has only the fonts the package depends on
+    const char* locale;        // LANG, with LANGUAGE, LC_ALL and LC_MESSAGES unset
+    const char* language;      // the translation it speaks
+    const char* tile8;         // tile 8 face down, as a screen reader reads it
+    const char* tagline;       // the tagline's text, as drawn and read
+    const char* pictureError;  // the first line of the error box of a picture that cannot be read
+    bool latinFontsOnly;       // the system has only the fonts the package depends on
 };
 
 void PrintTo(const Session& s, std::ostream* os) { *os << s.locale << (s.latinFontsOnly ? " (no CJK font)" : ""); }
@@ -149,19 +150,33 @@ TEST_P(InItsOwnSession, SpeaksAndDrawsItsLanguage) {
     const Image credits = shownIn(game, kCredits);
     EXPECT_EQ(shownIn(game, kTimePlate), plateOf(std::string(s.language) + "/"));
 
-    const std::string out = game.scratchDir() + "/names.out";
-    const auto read =
-        Process({.argv = {"/usr/bin/python3", PARVONA_E2E_ATSPI_NAMES, std::to_string(game.program().pid())},
-                 .env = {{"DBUS_SESSION_BUS_ADDRESS", bus.address()},
-                         {"XDG_RUNTIME_DIR", game.scratchDir() + "/run"},
-                         {"HOME", game.scratchDir() + "/home"}},
-                 .stdoutPath = out,
-                 .stderrPath = out})
-            .waitExit(Ms(60000));
-    const std::string names = readFile(out);
-    ASSERT_EQ(read, 0) << names;
+    // What a screen reader reads of the game's windows, once there are `windows`.
+    const auto readOut = [&](int windows) {
+        const std::string out = game.scratchDir() + "/names.out";
+        const auto read =
+            Process({.argv = {"/usr/bin/python3", PARVONA_E2E_ATSPI_NAMES, std::to_string(game.program().pid()),
+                              "--windows", std::to_string(windows)},
+                     .env = {{"DBUS_SESSION_BUS_ADDRESS", bus.address()},
+                             {"XDG_RUNTIME_DIR", game.scratchDir() + "/run"},
+                             {"HOME", game.scratchDir() + "/home"}},
+                     .stdoutPath = out,
+                     .stderrPath = out})
+                .waitExit(Ms(60000));
+        const std::string names = readFile(out);
+        EXPECT_EQ(read, 0) << names;
+        return names;
+    };
+    const std::string names = readOut(1);
     EXPECT_NE(names.find(": " + std::string(s.tile8) + "\n"), std::string::npos) << names;
     EXPECT_NE(names.find(": " + std::string(s.tagline) + "\n"), std::string::npos) << names;
+
+    // The run-time error box of a picture that cannot be read leads with the
+    // language's sentence.
+    game.removePictureFolder();
+    game.clickTile(0);
+    const std::string withBox = readOut(2);
+    EXPECT_NE(withBox.find(": " + std::string(s.pictureError) + "\n"), std::string::npos) << withBox;
+    if (const auto box = game.messageBox()) game.acceptBox(*box);
 
     EXPECT_EQ(credits, creditsOf("anywhere", "C.UTF-8", s.language)) << "LANG=" << s.locale;
     const Image english = creditsOf("english", "C.UTF-8", "");
@@ -174,21 +189,35 @@ TEST_P(InItsOwnSession, SpeaksAndDrawsItsLanguage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Languages, InItsOwnSession,
-    ::testing::Values(Session{"de_DE.UTF-8", "de", "Karte 8, verdeckt", "Parvona, ein Merkspiel", false},
-                      Session{"fr_FR.UTF-8", "fr", "Carte 8, face cachée", "Parvona, jeu de mémoire", false},
-                      Session{"es_ES.UTF-8", "es", "Ficha 8, boca abajo", "Parvona, juego de memoria", false},
-                      Session{"it_IT.UTF-8", "it", "Tessera 8, coperta", "Parvona, gioco di memoria", false},
-                      Session{"pt_BR.UTF-8", "pt_BR", "Peça 8, virada para baixo", "Parvona, jogo da memória",
-                              false},
-                      Session{"pl_PL.UTF-8", "pl", "Karta 8, zakryta", "Parvona, gra pamięciowa", false},
-                      Session{"ru_RU.UTF-8", "ru", "Карточка 8, закрыта", "Parvona, игра на память", false},
-                      Session{"uk_UA.UTF-8", "uk", "Картка 8, закрита", "Parvona, гра на пам’ять", false},
-                      Session{"ja_JP.UTF-8", "ja", "カード8、うら", "Parvona、記憶力ゲーム", false},
-                      Session{"zh_CN.UTF-8", "zh_CN", "卡片8，背面朝上", "Parvona，记忆配对游戏", false},
-                      Session{"ar_EG.UTF-8", "ar", "البطاقة 8، مقلوبة", "\u200fParvona، لعبة ذاكرة", false},
-                      // No font for the letters: the labels in English, the rest still spoken.
-                      Session{"ja_JP.UTF-8", "ja", "カード8、うら", "Parvona, a memory game", true},
-                      Session{"zh_CN.UTF-8", "zh_CN", "卡片8，背面朝上", "Parvona, a memory game", true}),
+    ::testing::Values(
+        Session{"de_DE.UTF-8", "de", "Karte 8, verdeckt", "Parvona, ein Merkspiel",
+                "Ein Bild des Spiels konnte nicht gelesen werden, darum muss das Spiel enden.", false},
+        Session{"fr_FR.UTF-8", "fr", "Carte 8, face cachée", "Parvona, jeu de mémoire",
+                "Une des images du jeu n’a pas pu être lue, le jeu doit donc s’arrêter.", false},
+        Session{"es_ES.UTF-8", "es", "Ficha 8, boca abajo", "Parvona, juego de memoria",
+                "No se pudo leer una de las imágenes del juego, así que el juego tiene que terminar.", false},
+        Session{"it_IT.UTF-8", "it", "Tessera 8, coperta", "Parvona, gioco di memoria",
+                "Non è stato possibile leggere una delle immagini del gioco, quindi il gioco deve terminare.",
+                false},
+        Session{"pt_BR.UTF-8", "pt_BR", "Peça 8, virada para baixo", "Parvona, jogo da memória",
+                "Não foi possível ler uma das imagens do jogo, então o jogo precisa terminar.", false},
+        Session{"pl_PL.UTF-8", "pl", "Karta 8, zakryta", "Parvona, gra pamięciowa",
+                "Nie udało się wczytać jednego z obrazków gry, więc gra musi się zakończyć.", false},
+        Session{"ru_RU.UTF-8", "ru", "Карточка 8, закрыта", "Parvona, игра на память",
+                "Не удалось прочитать одну из картинок игры, поэтому игра должна завершиться.", false},
+        Session{"uk_UA.UTF-8", "uk", "Картка 8, закрита", "Parvona, гра на пам’ять",
+                "Не вдалося прочитати один із малюнків гри, тому гра має завершитися.", false},
+        Session{"ja_JP.UTF-8", "ja", "カード8、うら", "Parvona、記憶力ゲーム",
+                "ゲームの絵の1つを読み込めなかったため、ゲームを終了します。", false},
+        Session{"zh_CN.UTF-8", "zh_CN", "卡片8，背面朝上", "Parvona，记忆配对游戏",
+                "游戏里的一张图片读不出来，所以游戏必须结束。", false},
+        Session{"ar_EG.UTF-8", "ar", "البطاقة 8، مقلوبة", "\u200fParvona، لعبة ذاكرة",
+                "تعذّرت قراءة إحدى صور اللعبة، لذلك يجب أن تنتهي اللعبة.", false},
+        // No font for the letters: the labels in English, the rest still spoken.
+        Session{"ja_JP.UTF-8", "ja", "カード8、うら", "Parvona, a memory game",
+                "One of the game's pictures could not be read, so the game has to end.", true},
+        Session{"zh_CN.UTF-8", "zh_CN", "卡片8，背面朝上", "Parvona, a memory game",
+                "One of the game's pictures could not be read, so the game has to end.", true}),
     [](const ::testing::TestParamInfo<Session>& param) {
         std::string name = param.param.locale;
         name = name.substr(0, name.find('.'));
