@@ -1,8 +1,9 @@
 // The program's texts in the player's language: the translations built into
 // the program as Qt resources (:/i18n/parvona_<language>.qm), chosen from the
-// session's settings by the rule that gettext programs follow, so that the
-// window speaks the language in which the desktop shows the game's menu
-// entry; English for any other language and any text a translation lacks.
+// session's settings by the rule that gettext programs follow, by which
+// desktops show the game's menu entry (a menu built on GLib follows LANGUAGE
+// under the C locale too, where every gettext program is English); English
+// for any other language and any text a translation lacks.
 // The built-in pictures that carry words follow the same choice.
 #pragma once
 

@@ -578,8 +578,9 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-// The language spoken for the session's settings, by gettext's rule, so
-// that the window and the desktop's menu entry agree.
+// The language spoken for the session's settings, by gettext's rule, by
+// which desktops read the menu entry's translations (GLib's menus differ
+// under C alone, where they still follow LANGUAGE).
 struct Choice {
     const char* name;
     LocaleSettings settings;  // LANGUAGE, LC_ALL, LC_MESSAGES, LANG
