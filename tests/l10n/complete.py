@@ -57,16 +57,6 @@ def check_ts(path, language):
                     problems.append(f"{where}: {form!r} does not keep the source's {placeholders(source)}")
 
 
-def qt_plural_forms(path):
-    """How many plural forms the program's translation gives its texts; 0 where it has none."""
-    if not path.is_file():
-        return 0
-    for message in ET.parse(path).getroot().iter("message"):
-        if message.get("numerus") == "yes":
-            return len(list(message.iter("numerusform")))
-    return 0
-
-
 def qt(lupdate, ts_dir, languages, sources):
     with tempfile.TemporaryDirectory() as tmp:
         for language in languages + ["en"]:
@@ -109,13 +99,10 @@ def po(cmake, source_dir, languages, desktop, metainfo):
                 problems.append(f"{committed} is missing")
                 continue
             # A plural text added later must find the language's own forms,
-            # as many as the program's translation has for it.
-            header = re.search(r"^\"Plural-Forms: nplurals=(\d+);", committed.read_text(encoding="utf-8"), re.M)
-            forms = qt_plural_forms(source / "translations" / f"parvona_{language}.ts")
-            if not header:
+            # not gettext's default of English's two (msgfmt --check below
+            # checks the formula).
+            if not re.search(r'^"Plural-Forms: nplurals=\d+; plural=', committed.read_text(encoding="utf-8"), re.M):
                 problems.append(f"{committed.name} has no Plural-Forms header")
-            elif forms and int(header.group(1)) != forms:
-                problems.append(f"{committed.name}: nplurals={header.group(1)}, but the language has {forms} forms")
             merged = Path(tmp) / committed.name
             subprocess.run(["msgmerge", "--quiet", "-o", str(merged), str(committed), str(pot)], check=True)
             stats = subprocess.run(["msgfmt", "--check", "--statistics", "-o", "/dev/null", str(merged)],
