@@ -421,6 +421,13 @@ TEST_P(Translated, CreditLabelsAreTranslatedAndFitTheirLabels) {
     // from the right, the name first.
     static const QRegularExpression kTagline(QStringLiteral("^\u200f?Parvona(, |、|，|، )\\S"));
     EXPECT_TRUE(kTagline.match(tagline->text()).hasMatch()) << tagline->text().toStdString();
+    // A tagline in a right-to-left script reads right to left, its Latin
+    // name first, on the right.
+    const QString taglineText = tagline->text();
+    const bool rightToLeftLetters = std::any_of(taglineText.begin(), taglineText.end(), [](QChar c) {
+        return c.direction() == QChar::DirR || c.direction() == QChar::DirAL;
+    });
+    EXPECT_EQ(taglineText.isRightToLeft(), rightToLeftLetters) << taglineText.toStdString();
     EXPECT_TRUE(invitation->text().endsWith(QLatin1String(" www.example.org"))) << invitation->text().toStdString();
     EXPECT_EQ(creditLabel(*t.window, "Label3")->text(), QStringLiteral("parvona@example.org"));
 
