@@ -40,7 +40,8 @@ struct Board {
                         } else {
                             turns.emplace_back(pending, tile);
                             if (faces[static_cast<std::size_t>(pending)] == faces[static_cast<std::size_t>(tile)])
-                                found[static_cast<std::size_t>(pending)] = found[static_cast<std::size_t>(tile)] = true;
+                                found[static_cast<std::size_t>(pending)] = found[static_cast<std::size_t>(tile)] =
+                                    true;
                             pending = -1;
                         }
                         return faces[static_cast<std::size_t>(tile)];
