@@ -115,7 +115,10 @@ StartUp::StartUp() {
     qInstallMessageHandler(holdMessage);
 }
 
-StartUp::~StartUp() { displayOpened(); }
+StartUp::~StartUp() {
+    displayOpened();
+    writeToolkitLinesHeldBack();
+}
 
 void StartUp::displayOpened() {
     if (!holding_) return;
@@ -128,7 +131,7 @@ void StartUp::displayOpened() {
     holding_ = false;
     // From here on too, the toolkit's messages never wait for stderr, and a
     // warning said again is not written again.
-    qInstallMessageHandler(writeToolkitMessageOnce);
+    qInstallMessageHandler(writeToolkitMessage);
     std::vector<Held> messages;
     {
         const std::lock_guard<std::mutex> lock(heldLock);
