@@ -10,6 +10,9 @@ Usage: bus_attack.py MODE PID [SECONDS]   (PID: the program's process id)
   silent-registry  kills the registry, takes its bus name and never answers
                  anything, sending one EventListenerRegistered a second for
                  SECONDS (default 8).
+  unknown-objects  calls GetRole on 200 objects that do not exist, each named
+                 by a path of 1 MB, then on new such objects with short paths,
+                 10,000 a second for SECONDS (default 8).
   big-call       sends one call of 70 MB to the program's root object, then
                  times a plain call; prints "answered in N ms" or "no answer".
 
@@ -103,6 +106,30 @@ def silent_registry(bus, seconds):
         time.sleep(1)
 
 
+def unknown_objects(bus, pid, seconds):
+    game = game_name(bus, pid)
+
+    def call(path):
+        message = Gio.DBusMessage.new_method_call(game, path, "org.a11y.atspi.Accessible", "GetRole")
+        message.set_flags(Gio.DBusMessageFlags.NO_REPLY_EXPECTED)
+        bus.send_message(message, Gio.DBusSendMessageFlags.NONE)
+
+    for i in range(200):
+        call("/org/a11y/atspi/accessible/%d%s" % (i, "x" * (1000 * 1000)))
+        if i % 20 == 19:
+            bus.flush_sync(None)
+    say("sent")
+    n = 0
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        second = time.monotonic() + 1
+        for _ in range(10000):
+            n += 1
+            call("/org/a11y/atspi/accessible/%d" % (1000000 + n))
+        bus.flush_sync(None)
+        time.sleep(max(0, second - time.monotonic()))
+
+
 def big_call(bus, pid):
     game = game_name(bus, pid)
     message = Gio.DBusMessage.new_method_call(game, ROOT, "org.a11y.atspi.Accessible", "GetChildAtIndex")
@@ -131,6 +158,8 @@ def main():
         registrations(bus)
     elif mode == "silent-registry":
         silent_registry(bus, seconds)
+    elif mode == "unknown-objects":
+        unknown_objects(bus, pid, seconds)
     elif mode == "big-call":
         big_call(bus, pid)
     else:
