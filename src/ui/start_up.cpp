@@ -25,6 +25,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "process_limits.h"
 #include "silent_servers.h"
 #include "standard_error.h"
 #include "toolkit_messages.h"
@@ -49,6 +50,8 @@ struct Held {
 
 std::mutex heldLock;
 std::optional<std::vector<Held>> held;
+// Until StartUp has looked, as where it never does (the tests).
+bool threadsToSpareFound = true;
 
 bool set(const char* name) {
     const char* value = std::getenv(name);
@@ -95,6 +98,14 @@ StartUp::StartUp() {
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     ::sigaction(SIGPIPE, &ignore, nullptr);
+    // Before any thread: the limits are raised where they can be, and new
+    // threads get their stack, for every thread started from here on.
+    Room room;
+    if (const auto line = tooLittleRoom(room)) {
+        writeStandardError("parvona: " + *line + "\n");
+        std::_Exit(kNoDisplayStatus);
+    }
+    threadsToSpareFound = room.threadsToSpare;
     keepFromAutolaunchingASessionBus();
     // A bus or compositor that has hung would keep the window from ever
     // appearing: a live one answers in well under a millisecond, so this
@@ -141,19 +152,7 @@ void StartUp::displayOpened() {
     for (const Held& h : messages) qt_message_output(h.type, h.context(), h.text);
 }
 
-bool StartUp::threadsToSpare() {
-    // The toolkit starts two threads of its own (the X event reader and the
-    // D-Bus connections) and waits on the second without end when it cannot
-    // start. The limit counts all of the user's processes, which this one
-    // cannot see cheaply, so a low limit is taken as leaving no room.
-    static const bool spare = [] {
-        constexpr rlim_t kRoomy = 64;
-        struct rlimit limit {};
-        if (::getrlimit(RLIMIT_NPROC, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return true;
-        return ::geteuid() == 0 || limit.rlim_cur >= kRoomy;
-    }();
-    return spare;
-}
+bool StartUp::threadsToSpare() { return threadsToSpareFound; }
 
 std::string StartUp::noDisplayLine() {
     //: Written to stderr after "parvona: ". DISPLAY is the environment

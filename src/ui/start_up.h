@@ -12,6 +12,8 @@ namespace parvona::ui {
 
 class StartUp final {
 public:
+    // Also the status where a limit of the user's leaves too little room
+    // to play (process_limits.h).
     static constexpr int kNoDisplayStatus = 1;
 
     // Run first thing in main, before the application object exists. From
@@ -48,7 +50,8 @@ public:
 
     // Whether the process may start helper threads of its own beside the
     // toolkit's: not where the user's process limit is so low that they
-    // would take the places the toolkit's own threads need.
+    // would take the places the toolkit's own threads need (as StartUp
+    // found by starting them; true before it has looked).
     static bool threadsToSpare();
 
 private:
