@@ -64,8 +64,8 @@ int threadsThatStart(int wanted) {
             }
             return nullptr;
         };
-        if (::pthread_create(&thread, nullptr, wait, reinterpret_cast<void*>(static_cast<std::intptr_t>(pipe[0]))) !=
-            0)
+        if (::pthread_create(&thread, nullptr, wait,
+                             reinterpret_cast<void*>(static_cast<std::intptr_t>(pipe[0]))) != 0)
             break;
         started.push_back(thread);
     }
@@ -88,8 +88,9 @@ std::optional<std::string> shortfall(const rlimit& files, const rlimit& stack, c
         return "the stack limit (" + number(stack.rlim_cur / 1024) + " KB) is below the " +
                number(kStackNeeded / 1024) + " KB the game needs; raise it with ulimit -s";
     const auto memoryLine = [&] {
-        return "the memory limit (" + number(addressSpace.rlim_cur / 1000000) + " MB of address space) is below the " +
-               number(kAddressSpaceNeeded / 1000000) + " MB the game needs; raise it with ulimit -v";
+        return "the memory limit (" + number(addressSpace.rlim_cur / 1000000) +
+               " MB of address space) is below the " + number(kAddressSpaceNeeded / 1000000) +
+               " MB the game needs; raise it with ulimit -v";
     };
     if (limited(addressSpace.rlim_cur) && addressSpace.rlim_cur < kAddressSpaceNeeded) return memoryLine();
     if (threads < needed) {
