@@ -17,6 +17,7 @@
 #include "form1_window.h"
 #include "process_limits.h"
 #include "start_up.h"
+#include "threads.h"
 #include "translations.h"
 #include "window_placement.h"
 
@@ -74,7 +75,7 @@ int main() {
     // labels' first paint reads it here instead.
     std::optional<std::jthread> fonts;
     try {
-        if (parvona::ui::StartUp::threadsToSpare()) fonts.emplace([] { QFontDatabase::families(); });
+        if (parvona::ui::threadsToSpare()) fonts.emplace([] { QFontDatabase::families(); });
     } catch (const std::system_error&) {
     }
     // The translation first: the pictures with words follow its language.

@@ -22,12 +22,12 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include "process_limits.h"
 #include "silent_servers.h"
 #include "standard_error.h"
+#include "threads.h"
 #include "toolkit_messages.h"
 #include "translations.h"
 
@@ -50,8 +50,6 @@ struct Held {
 
 std::mutex heldLock;
 std::optional<std::vector<Held>> held;
-// Until StartUp has looked, as where it never does (the tests).
-bool threadsToSpareFound = true;
 
 bool set(const char* name) {
     const char* value = std::getenv(name);
@@ -100,12 +98,16 @@ StartUp::StartUp() {
     ::sigaction(SIGPIPE, &ignore, nullptr);
     // Before any thread: the limits are raised where they can be, and new
     // threads get their stack, for every thread started from here on.
-    Room room;
-    if (const auto line = tooLittleRoom(room)) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // Qt 6.8 can be told to draw on the calling thread instead of its pool.
+    constexpr bool poolRequired = false;
+#else
+    constexpr bool poolRequired = true;
+#endif
+    if (const auto line = tooLittleRoom(poolRequired)) {
         writeStandardError("parvona: " + *line + "\n");
         std::_Exit(kNoDisplayStatus);
     }
-    threadsToSpareFound = room.threadsToSpare;
     keepFromAutolaunchingASessionBus();
     // A bus or compositor that has hung would keep the window from ever
     // appearing: a live one answers in well under a millisecond, so this
@@ -151,8 +153,6 @@ void StartUp::displayOpened() {
     }
     for (const Held& h : messages) qt_message_output(h.type, h.context(), h.text);
 }
-
-bool StartUp::threadsToSpare() { return threadsToSpareFound; }
 
 std::string StartUp::noDisplayLine() {
     //: Written to stderr after "parvona: ". DISPLAY is the environment

@@ -19,18 +19,16 @@ inline constexpr rlim_t kAddressSpaceNeeded = 800ULL * 1000 * 1000;
 // event reader and its D-Bus connections.
 inline constexpr int kToolkitThreads = 2;
 
-struct Room {
-    // Room for the toolkit's threads and the game's helpers beside them
-    // (the font thread, the toolkit's pool for large draws).
-    bool threadsToSpare = true;
-};
-
 // Raises the soft limits of open files, processes, stack and address space
 // to their hard limits, gives new threads a stack of a usable size, and
-// checks what is left. Returns the line to end with (without "parvona: "
-// and the newline) where a limit leaves too little, else how much room
-// there is. Run before any thread of the process is started.
-std::optional<std::string> tooLittleRoom(Room& room);
+// checks what is left, starting at once the threads the process may want:
+// the toolkit's own, the font thread, and the toolkit's pool for large
+// draws, a thread per processor, which is needed where `poolRequired` (Qt
+// 6.4 cannot be told to draw without it). Returns the line to end with
+// (without "parvona: " and the newline) where a limit leaves too little;
+// otherwise threadsToSpare() says from then on whether all of them started.
+// Run before any thread of the process is started.
+std::optional<std::string> tooLittleRoom(bool poolRequired);
 
 // The same check of given limits, for the tests; `threads` is how many
 // threads beside the main one could be started at once, of which the game

@@ -7,15 +7,14 @@
 // needs and the shell's way to raise it.
 #include "process_limits.h"
 
-#include <QString>
-#include <QThread>
-#include <QtGlobal>
-
 #include <cerrno>
 #include <cstdint>
 #include <pthread.h>
+#include <sched.h>
 #include <unistd.h>
 #include <vector>
+
+#include "threads.h"
 
 namespace parvona::ui {
 
@@ -75,6 +74,16 @@ int threadsThatStart(int wanted) {
     return static_cast<int>(started.size());
 }
 
+// The processors this process may run on, as the toolkit counts them for
+// its pool.
+int processors() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+    const long online = ::sysconf(_SC_NPROCESSORS_ONLN);
+    return online > 0 ? static_cast<int>(online) : 1;
+}
+
 std::string number(rlim_t value) { return std::to_string(static_cast<unsigned long long>(value)); }
 
 }  // namespace
@@ -104,23 +113,17 @@ std::optional<std::string> shortfall(const rlimit& files, const rlimit& stack, c
     return std::nullopt;
 }
 
-std::optional<std::string> tooLittleRoom(Room& room) {
+std::optional<std::string> tooLittleRoom(bool poolRequired) {
     const rlimit files = raised(RLIMIT_NOFILE);
     const rlimit stack = raised(RLIMIT_STACK);
     const rlimit addressSpace = raised(RLIMIT_AS);
     const rlimit processes = raised(RLIMIT_NPROC);
     giveThreadsAStack();
-    // The toolkit's own threads, the font thread, and the toolkit's pool
-    // for large draws, which starts a thread per processor.
-    const int wanted = kToolkitThreads + 1 + QThread::idealThreadCount();
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    // Qt 6.8 can be told to draw on the calling thread instead of its pool.
-    const int needed = kToolkitThreads;
-#else
-    const int needed = wanted - 1;
-#endif
+    const int pool = processors();
+    const int wanted = kToolkitThreads + 1 + pool;
+    const int needed = kToolkitThreads + (poolRequired ? pool : 0);
     const int threads = threadsThatStart(wanted);
-    room.threadsToSpare = threads >= wanted;
+    foundThreadsToSpare(threads >= wanted);
     return shortfall(files, stack, addressSpace, processes, threads, needed);
 }
 
