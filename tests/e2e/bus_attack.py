@@ -13,6 +13,8 @@ Usage: bus_attack.py MODE PID [SECONDS]   (PID: the program's process id)
   unknown-objects  calls GetRole on 200 objects that do not exist, each named
                  by a path of 1 MB, then on new such objects with short paths,
                  10,000 a second for SECONDS (default 8).
+  hidden-ok      presses every OK button of the window through DoAction while
+                 their panels are hidden (the game has just started).
   big-call       sends one call of 70 MB to the program's root object, then
                  times a plain call; prints "answered in N ms" or "no answer".
 
@@ -130,6 +132,43 @@ def unknown_objects(bus, pid, seconds):
         time.sleep(max(0, second - time.monotonic()))
 
 
+def hidden_ok(bus, pid):
+    game = game_name(bus, pid)
+
+    def call(path, interface, member, args, reply):
+        return bus.call_sync(game, path, interface, member, args, GLib.VariantType.new(reply) if reply else None,
+                             Gio.DBusCallFlags.NONE, TIMEOUT_MS, None).unpack()
+
+    deadline = time.monotonic() + 20
+    while True:  # the window's objects are there once the toolkit has registered them
+        try:
+            call(ROOT, "org.a11y.atspi.Accessible", "GetChildren", None, "(a(so))")
+            break
+        except GLib.Error:
+            if time.monotonic() > deadline:
+                raise
+            time.sleep(0.1)
+    pressed, seen, todo = 0, set(), [ROOT]
+    while todo:
+        path = todo.pop()
+        if path in seen or len(seen) > 500:
+            continue
+        seen.add(path)
+        for _, child in call(path, "org.a11y.atspi.Accessible", "GetChildren", None, "(a(so))")[0]:
+            todo.append(child)
+        name = call(path, "org.freedesktop.DBus.Properties", "Get",
+                    GLib.Variant("(ss)", ("org.a11y.atspi.Accessible", "Name")), "(v)")[0]
+        if name == "OK":
+            try:
+                call(path, "org.a11y.atspi.Action", "DoAction", GLib.Variant("(i)", (0,)), "(b)")
+            except GLib.Error:
+                pass  # refused: as it should be
+            pressed += 1
+    if pressed == 0:
+        raise SystemExit("no OK button found among %d objects" % len(seen))
+    say("sent")
+
+
 def big_call(bus, pid):
     game = game_name(bus, pid)
     message = Gio.DBusMessage.new_method_call(game, ROOT, "org.a11y.atspi.Accessible", "GetChildAtIndex")
@@ -160,6 +199,8 @@ def main():
         silent_registry(bus, seconds)
     elif mode == "unknown-objects":
         unknown_objects(bus, pid, seconds)
+    elif mode == "hidden-ok":
+        hidden_ok(bus, pid)
     elif mode == "big-call":
         big_call(bus, pid)
     else:

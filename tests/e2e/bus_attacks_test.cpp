@@ -2,7 +2,8 @@
 // accessibility bus with calls the bus lets through (bus_attack.py): flood
 // the registry with registrations, take the registry's name after killing it
 // and never answer, call objects that do not exist by the thousand and by
-// the megabyte, send one call of 70 MB. Through each, the clock keeps
+// the megabyte, press the hidden panels' OK buttons, send one call of
+// 70 MB. Through each, the clock keeps
 // its second and a click is answered, and the game keeps answering on the
 // bus.
 #include <gtest/gtest.h>
@@ -105,6 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Attacks, BusAttack,
                          ::testing::Values(Attack{"TwentyThousandRegistrations", "registrations"},
                                            Attack{"ARegistryThatNeverAnswers", "silent-registry"},
                                            Attack{"CallsToObjectsThatDoNotExist", "unknown-objects"},
+                                           Attack{"HiddenOkButtonsPressed", "hidden-ok"},
                                            Attack{"OneCallOf70MB", "big-call"}),
                          [](const auto& p) { return std::string(p.param.name); });
 

@@ -46,10 +46,10 @@ FullPipe::~FullPipe() {
 
 namespace {
 
-std::string listeningSocket(int& fd) {
+std::string listeningSocket(int& fd, const std::string& name = "socket") {
     std::string dir = "/tmp/parvona-silent-XXXXXX";
     if (::mkdtemp(dir.data()) == nullptr) throw std::runtime_error("mkdtemp " + dir);
-    std::string path = dir + "/socket";
+    std::string path = dir + "/" + name;
     fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
@@ -62,7 +62,7 @@ std::string listeningSocket(int& fd) {
 
 }  // namespace
 
-SilentServer::SilentServer() { path_ = listeningSocket(fd_); }
+SilentServer::SilentServer(const std::string& name) { path_ = listeningSocket(fd_, name); }
 
 SilentServer::~SilentServer() {
     ::close(fd_);

@@ -43,7 +43,8 @@ inline constexpr const char* kSilent = "@silent";
 // removed with it.
 class SilentServer {
 public:
-    SilentServer();
+    // `name`: the socket's name in its folder.
+    explicit SilentServer(const std::string& name = "socket");
     ~SilentServer();
     SilentServer(const SilentServer&) = delete;
     SilentServer& operator=(const SilentServer&) = delete;
@@ -53,6 +54,11 @@ private:
     std::string path_;
     int fd_ = -1;
 };
+
+// As the value of XDG_RUNTIME_DIR in a case's environment: the folder of a
+// silent server, whose socket is named as WAYLAND_DISPLAY names it where
+// that is a name, or "bus" (the session bus the D-Bus library finds there).
+inline constexpr const char* kSilentFolder = "@silent-folder";
 
 // In a value of a case's environment, the path of a socket that answers
 // the first request of its protocol (D-Bus's AUTH with OK, Wayland's first

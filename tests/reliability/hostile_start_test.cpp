@@ -120,6 +120,13 @@ TEST_P(HostileStart, ABadPictureStillGivesTheBoxAndStatus1) {
         silent.emplace();
         env = withSilent(env, silent->path());
     }
+    if (usesSilent(env, kSilentFolder)) {
+        std::string name = "bus";
+        for (const auto& [variable, value] : env)
+            if (variable == "WAYLAND_DISPLAY" && !value.empty() && value[0] != '/') name = value;
+        silent.emplace(name);
+        env = withSilent(env, fs::path(silent->path()).parent_path().string(), kSilentFolder);
+    }
     std::optional<StallingServer> stalling;
     if (usesSilent(env, kStalling)) {
         const bool wayland = std::any_of(env.begin(), env.end(), [](const auto& e) {
@@ -244,6 +251,21 @@ INSTANTIATE_TEST_SUITE_P(
         Start{"ThreeProcessesAllowed", {}, {}, false, false, kShowsWithin, nullptr, nullptr, false, false, 3},
         Start{"SilentSessionBus", {}, {{"DBUS_SESSION_BUS_ADDRESS", kSilent}}, false, false, Ms(5000)},
         Start{"SilentAccessibilityBus", {}, {{"AT_SPI_BUS_ADDRESS", kSilent}}, false, false, Ms(5000)},
+        // Found where the client libraries look when no address is given:
+        // the session bus as the runtime folder's socket "bus", and the
+        // compositor named relative to the runtime folder.
+        Start{"SilentSessionBusInTheRuntimeFolder",
+              {},
+              {{"DBUS_SESSION_BUS_ADDRESS", ""}, {"XDG_RUNTIME_DIR", kSilentFolder}},
+              false,
+              false,
+              Ms(5000)},
+        Start{"SilentWaylandCompositorNamedInTheRuntimeFolder",
+              {},
+              {{"WAYLAND_DISPLAY", "wayland-silent"}, {"XDG_RUNTIME_DIR", kSilentFolder}, {"QT_QPA_PLATFORM", ""}},
+              false,
+              false,
+              Ms(5000)},
         // The same, where the server answers the first request and then
         // stalls: D-Bus's AUTH with OK, Wayland's first sync.
         Start{"SessionBusStallingAfterItsFirstAnswer",
