@@ -15,6 +15,9 @@ Usage: bus_attack.py MODE PID [SECONDS]   (PID: the program's process id)
                  10,000 a second for SECONDS (default 8).
   hidden-ok      presses every OK button of the window through DoAction while
                  their panels are hidden (the game has just started).
+  listener-peers  five new connections, 1.6 s apart, each registers a listener
+                 of notices being shown, as a screen reader would; then the
+                 registry is killed, and started again by the next call.
   big-call       sends one call of 70 MB to the program's root object, then
                  times a plain call; prints "answered in N ms" or "no answer".
 
@@ -169,6 +172,29 @@ def hidden_ok(bus, pid):
     say("sent")
 
 
+def listener_peers(bus):
+    peers = []
+    for _ in range(5):
+        peer = connect()
+        peer.call_sync(REGISTRY, REGISTRY_PATH, REGISTRY, "RegisterEvent",
+                       GLib.Variant("(s)", ("object:state-changed:showing",)), None, Gio.DBusCallFlags.NONE,
+                       TIMEOUT_MS, None)
+        peers.append(peer)
+        time.sleep(1.6)
+    owner = bus_call(bus, "GetNameOwner", GLib.Variant("(s)", (REGISTRY,)), "(s)")[0]
+    registry = bus_call(bus, "GetConnectionUnixProcessID", GLib.Variant("(s)", (owner,)), "(u)")[0]
+    os.kill(registry, signal.SIGKILL)
+    time.sleep(0.5)
+    # Started again on demand; those listening register anew, as libatspi
+    # clients do when the registry comes back.
+    for peer in peers:
+        peer.call_sync(REGISTRY, REGISTRY_PATH, REGISTRY, "RegisterEvent",
+                       GLib.Variant("(s)", ("object:state-changed:showing",)), None, Gio.DBusCallFlags.NONE,
+                       TIMEOUT_MS, None)
+    say("sent")
+    time.sleep(3)
+
+
 def big_call(bus, pid):
     game = game_name(bus, pid)
     message = Gio.DBusMessage.new_method_call(game, ROOT, "org.a11y.atspi.Accessible", "GetChildAtIndex")
@@ -201,6 +227,8 @@ def main():
         unknown_objects(bus, pid, seconds)
     elif mode == "hidden-ok":
         hidden_ok(bus, pid)
+    elif mode == "listener-peers":
+        listener_peers(bus)
     elif mode == "big-call":
         big_call(bus, pid)
     else:
