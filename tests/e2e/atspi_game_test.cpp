@@ -74,5 +74,20 @@ TEST(ScreenReader, OtherProgramsRegisteringListenersBringTheOpeningNoSecondTime)
     EXPECT_TRUE(session.game().program().running());
 }
 
+// A screen reader keeps the names it has read and hears of new ones through
+// name-change events: its status command then reads the status as it is,
+// the seconds gone by since it first read it, not the first reading.
+TEST(ScreenReader, TheStatusBarReadAgainTellsTheStatusAsItIsNow) {
+    const std::string name = "ScreenReader.StatusBarReadAgain";
+    AtSpiGame session(name);
+    const auto ended = Process(session.client({"/usr/bin/python3", PARVONA_E2E_STATUS_READER,
+                                               std::to_string(session.game().program().pid())}))
+                           .waitExit(Ms(60000));
+    const std::string said = session.said();
+    ASSERT_TRUE(ended.has_value()) << "the reader did not finish; it said:\n" << said;
+    EXPECT_EQ(*ended, 0) << said;
+    if (HasFailure()) session.game().showFailure(name);
+}
+
 }  // namespace
 }  // namespace parvona::test
