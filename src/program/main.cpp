@@ -14,6 +14,7 @@
 
 #include "builtin_pictures.h"
 #include "bus_guard.h"
+#include "credit_label.h"
 #include "form1_window.h"
 #include "process_limits.h"
 #include "start_up.h"
@@ -65,6 +66,7 @@ void checkTheStack(int, char**, char**) {
 
 int main() {
     parvona::ui::StartUp start;
+    parvona::ui::useTheDesignsFontLanguage();
     QApplication app(toolkitArgc, toolkitArgv);
     start.displayOpened();
     parvona::ui::guardAccessibilityBus();
