@@ -55,6 +55,9 @@ qint64 OpeningLedger::decide(const std::optional<QSet<QString>>& listening, bool
     if (listening)
         for (const QString& bus : *listening) news = news || !served_.contains(bus);
     if (!news) return -1;
+    // Told to nobody (nobody listens yet, as at the start of most games):
+    // the first screen reader to come still hears it at once.
+    if (listening && listening->isEmpty()) return 0;
     if (told_ && nowMs - *told_ < kAgainMs) return kAgainMs - (nowMs - *told_);
     // Names on a bus are never given twice: one that has gone stays told.
     if (listening)

@@ -37,9 +37,10 @@ void redrawBraille(QObject* object);
 
 // Who has heard the opening, and when it was last told: however programs
 // come and go on the bus, registering listeners or restarting the registry,
-// the opening is told at most once in kAgainMs, and never again because one
+// the opening is heard at most once in kAgainMs, and never again because one
 // who heard it registers anew (after a restart of the registry, every
-// listener does, under the name it had).
+// listener does, under the name it had). Told where nobody listens, it
+// counts for nothing.
 class OpeningLedger {
 public:
     static constexpr qint64 kAgainMs = 30000;

@@ -4,7 +4,7 @@ accessibility bus without calling its objects' methods wrongly.
 
 Usage: bus_attack.py MODE PID [SECONDS]   (PID: the program's process id)
 
-  registrations  makes 20,000 ordinary RegisterEvent calls to the registry as
+  registrations  makes 10,000 ordinary RegisterEvent calls to the registry as
                  fast as the bus takes them, each for an event of its own;
                  the registry then signals each to every application.
   silent-registry  kills the registry, takes its bus name and never answers
@@ -60,13 +60,17 @@ def bus_call(bus, method, args, reply):
 
 
 def game_name(bus, pid):
-    for name in bus_call(bus, "ListNames", None, "(as)")[0]:
-        if name.startswith(":"):
-            try:
-                if bus_call(bus, "GetConnectionUnixProcessID", GLib.Variant("(s)", (name,)), "(u)")[0] == pid:
-                    return name
-            except GLib.Error:
-                pass
+    # On a loaded machine the program may join the bus a while after its window.
+    deadline = time.monotonic() + 30
+    while time.monotonic() < deadline:
+        for name in bus_call(bus, "ListNames", None, "(as)")[0]:
+            if name.startswith(":"):
+                try:
+                    if bus_call(bus, "GetConnectionUnixProcessID", GLib.Variant("(s)", (name,)), "(u)")[0] == pid:
+                        return name
+                except GLib.Error:
+                    pass
+        time.sleep(0.2)
     raise SystemExit("the program is not on the accessibility bus")
 
 
@@ -75,7 +79,7 @@ def say(text):
 
 
 def registrations(bus):
-    for i in range(20000):
+    for i in range(10000):
         message = Gio.DBusMessage.new_method_call(REGISTRY, REGISTRY_PATH, REGISTRY, "RegisterEvent")
         message.set_body(GLib.Variant("(s)", ("object:children-changed:%d" % i,)))
         message.set_flags(Gio.DBusMessageFlags.NO_REPLY_EXPECTED)

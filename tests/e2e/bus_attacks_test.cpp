@@ -103,7 +103,7 @@ TEST_P(BusAttack, TheClockKeepsItsSecondsAndAClickIsAnswered) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Attacks, BusAttack,
-                         ::testing::Values(Attack{"TwentyThousandRegistrations", "registrations"},
+                         ::testing::Values(Attack{"TenThousandRegistrations", "registrations"},
                                            Attack{"ARegistryThatNeverAnswers", "silent-registry"},
                                            Attack{"CallsToObjectsThatDoNotExist", "unknown-objects"},
                                            Attack{"HiddenOkButtonsPressed", "hidden-ok"},

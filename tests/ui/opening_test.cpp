@@ -27,8 +27,10 @@ TEST(OpeningLedger, AListenerOfShowingIsOneWhoseEventTakesInTheShownState) {
 TEST(OpeningLedger, TellsEachListenerOnceAndNobodyTwiceIn30Seconds) {
     using Listening = std::optional<QSet<QString>>;
     OpeningLedger ledger;
-    // The window's first activation: everyone.
-    EXPECT_EQ(ledger.decide(QSet<QString>{":1.5"}, true, 1000), 0);
+    // The window's first activation, nobody listening yet: a screen reader
+    // that comes a moment later hears it at once.
+    EXPECT_EQ(ledger.decide(QSet<QString>{}, true, 500), 0);
+    EXPECT_EQ(ledger.decide(QSet<QString>{":1.5"}, false, 1000), 0);
     EXPECT_EQ(ledger.decide(QSet<QString>{":1.5"}, false, 2000), -1) << "told again to who heard it";
     // Five programs register a listener 1.6 s apart: one telling, 30 s on.
     QSet<QString> listening{":1.5"};
