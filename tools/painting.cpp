@@ -83,22 +83,33 @@ QString familyFrom(const QStringList& files, const QString& family, const char* 
     throw std::runtime_error(std::string("no lettering font for these words: install ") + package);
 }
 
-enum class Script { Latin, Arabic, Japanese, Chinese };
+enum class Script { Latin, Arabic, Japanese, Chinese, Devanagari, Hebrew, Korean, TraditionalChinese };
 
-// Japanese words carry kana; Han characters alone are drawn in their
-// Chinese forms.
+// Whose words are being lettered: Han characters alone are the same
+// characters in Simplified and Traditional writing, drawn in different forms.
+QString& letteringLanguage() {
+    static QString language;
+    return language;
+}
+
+// Japanese words carry kana, Korean ones Hangul; Han characters alone are
+// drawn in their Chinese forms, Taiwan's in its own.
 Script scriptOf(const QString& text) {
     bool han = false;
     for (const QChar c : text) {
         switch (c.script()) {
         case QChar::Script_Arabic: return Script::Arabic;
+        case QChar::Script_Hebrew: return Script::Hebrew;
+        case QChar::Script_Devanagari: return Script::Devanagari;
+        case QChar::Script_Hangul: return Script::Korean;
         case QChar::Script_Hiragana:
         case QChar::Script_Katakana: return Script::Japanese;
         case QChar::Script_Han: han = true; break;
         default: break;
         }
     }
-    return han ? Script::Chinese : Script::Latin;
+    if (!han) return Script::Latin;
+    return letteringLanguage() == QLatin1String("zh_TW") ? Script::TraditionalChinese : Script::Chinese;
 }
 
 QString familyFor(Script script) {
@@ -124,11 +135,32 @@ QString familyFor(Script script) {
         static const QString chinese = familyFrom({kNotoCjk}, QStringLiteral("Noto Sans CJK SC"), "fonts-noto-cjk");
         return chinese;
     }
+    case Script::TraditionalChinese: {
+        static const QString traditional =
+            familyFrom({kNotoCjk}, QStringLiteral("Noto Sans CJK TC"), "fonts-noto-cjk");
+        return traditional;
+    }
+    case Script::Korean: {
+        static const QString korean = familyFrom({kNotoCjk}, QStringLiteral("Noto Sans CJK KR"), "fonts-noto-cjk");
+        return korean;
+    }
+    case Script::Devanagari: {
+        static const QString devanagari = familyFrom(
+            {QStringLiteral("/usr/share/fonts/truetype/noto/NotoSansDevanagari-Bold.ttf")}, {}, "fonts-noto-core");
+        return devanagari;
+    }
+    case Script::Hebrew: {
+        static const QString hebrew = familyFrom(
+            {QStringLiteral("/usr/share/fonts/truetype/noto/NotoSansHebrew-Bold.ttf")}, {}, "fonts-noto-core");
+        return hebrew;
+    }
     }
     return latin;
 }
 
 }  // namespace
+
+void setLetteringLanguage(const QString& language) { letteringLanguage() = language; }
 
 QFont letteringFont(const QString& text) {
     QFont font(familyFor(scriptOf(text)));
