@@ -279,6 +279,31 @@ void spaceMarks(LetteringShapes& shapes, double outline, double markRim, double 
             m.bounds.translate(0, dy);
         }
     }
+    // Stacked on one side of the letter (the tone marks over the circumflex
+    // of Vietnamese Ế and Ầ): the outer one moves further out. A contour
+    // inside another is its hole (the ring of Å), not a mark of its own.
+    for (std::size_t i = 0; i < shapes.marks.size(); ++i)
+        for (std::size_t j = 0; j < shapes.marks.size(); ++j) {
+            auto& inner = shapes.marks[i];
+            auto& outer = shapes.marks[j];
+            if (i == j ||
+                !overlap(inner.bounds.left(), inner.bounds.right(), outer.bounds.left(), outer.bounds.right()))
+                continue;
+            const double body = shapes.bodies.front().bounds.center().y();
+            const bool above = inner.bounds.center().y() < body;
+            if (above != (outer.bounds.center().y() < body)) continue;
+            if (outer.bounds.contains(inner.bounds) || inner.bounds.contains(outer.bounds)) continue;
+            if (above ? outer.bounds.center().y() >= inner.bounds.center().y()
+                      : outer.bounds.center().y() <= inner.bounds.center().y())
+                continue;
+            const double gap = above ? inner.bounds.top() - outer.bounds.bottom()
+                                     : outer.bounds.top() - inner.bounds.bottom();
+            const double shift = 2 * markRim + clear - gap;
+            if (shift <= 0) continue;
+            const double dy = above ? -shift : shift;
+            outer.path.translate(0, dy);
+            outer.bounds.translate(0, dy);
+        }
     // Side by side over one letter (the two dots of Ü): apart by halves.
     for (std::size_t i = 0; i < shapes.marks.size(); ++i)
         for (std::size_t j = i + 1; j < shapes.marks.size(); ++j) {

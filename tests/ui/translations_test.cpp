@@ -600,7 +600,11 @@ INSTANTIATE_TEST_SUITE_P(
         Choice{"LocaleWithModifier", {{}, {}, {}, "ru_UA.UTF-8@euro"}, "ru"},
         Choice{"Polish", {{}, {}, {}, "pl_PL.UTF-8"}, "pl"}, Choice{"Arabic", {{}, {}, {}, "ar_EG.UTF-8"}, "ar"},
         Choice{"SimplifiedChinese", {{}, {}, {}, "zh_CN.UTF-8"}, "zh_CN"},
-        Choice{"TraditionalChinese", {{}, {}, {}, "zh_TW.UTF-8"}, "en"}),
+        Choice{"TraditionalChinese", {{}, {}, {}, "zh_TW.UTF-8"}, "zh_TW"},
+        // Hong Kong's Chinese is a catalogue of its own to gettext, Taiwan's
+        // only where LANGUAGE names it after.
+        Choice{"HongKongChineseIsNotTaiwans", {{}, {}, {}, "zh_HK.UTF-8"}, "en"},
+        Choice{"HongKongThenTaiwan", {"zh_HK:zh_TW", {}, {}, "zh_HK.UTF-8"}, "zh_TW"}),
     [](const ::testing::TestParamInfo<Choice>& param) { return std::string(param.param.name); });
 
 TEST(LanguageChoice, TriesALocaleNameFromTheMostSpecificFormDown) {
