@@ -21,7 +21,7 @@
     <message>
         <source>Visit our web site:</source>
         <extracomment>The first line of a credit label, 177 pixels wide; the site&apos;s address follows on the second line.</extracomment>
-        <translation>Επισκεφθείτε τον ιστότοπό μας:</translation>
+        <translation>Επισκεφθείτε μας στο:</translation>
     </message>
     <message>
         <source>Parvona, a memory game</source>
@@ -87,7 +87,7 @@
     </message>
     <message>
         <source>bell</source>
-        <translation>καμπάνα</translation>
+        <translation>κουδούνι</translation>
     </message>
     <message>
         <source>fish</source>
@@ -204,7 +204,7 @@
     <message>
         <source>24 tiles lie face down, 12 pairs of pictures. Find every pair within 80 seconds: the arrow keys move between the tiles, Space turns one, and S tells the time left and the pairs found.</source>
         <extracomment>Heard once when the game starts or a screen reader joins it. S is the status key in every language.</extracomment>
-        <translation>24 κάρτες είναι κλειστές, 12 ζευγάρια εικόνων. Βρείτε όλα τα ζευγάρια μέσα σε 80 δευτερόλεπτα: με τα βέλη πηγαίνετε από κάρτα σε κάρτα, το Διάστημα γυρίζει μία, και το S λέει τον χρόνο που απομένει και τα ζευγάρια που βρέθηκαν.</translation>
+        <translation>24 κάρτες είναι κλειστές, 12 ζευγάρια εικόνων. Βρείτε όλα τα ζευγάρια μέσα σε 80 δευτερόλεπτα: με τα βέλη πηγαίνετε από κάρτα σε κάρτα, το πλήκτρο διαστήματος γυρίζει μία, και το S λέει τον χρόνο που απομένει και τα ζευγάρια που βρέθηκαν.</translation>
     </message>
 </context>
 </TS>

@@ -21,7 +21,7 @@
     <message>
         <source>Visit our web site:</source>
         <extracomment>The first line of a credit label, 177 pixels wide; the site&apos;s address follows on the second line.</extracomment>
-        <translation>בקרו באתר שלנו:</translation>
+        <translation>‎בקרו באתר שלנו:‏</translation>
     </message>
     <message>
         <source>Parvona, a memory game</source>
@@ -204,7 +204,7 @@
     <message>
         <source>24 tiles lie face down, 12 pairs of pictures. Find every pair within 80 seconds: the arrow keys move between the tiles, Space turns one, and S tells the time left and the pairs found.</source>
         <extracomment>Heard once when the game starts or a screen reader joins it. S is the status key in every language.</extracomment>
-        <translation>24 קלפים מונחים הפוכים, 12 זוגות של תמונות. מצאו את כל הזוגות תוך 80 שניות: מקשי החיצים עוברים בין הקלפים, מקש הרווח הופך קלף, ו־S אומר כמה זמן נותר וכמה זוגות נמצאו.</translation>
+        <translation>24 קלפים מונחים הפוכים, 12 זוגות של תמונות. מצאו את כל הזוגות תוך 80 שניות: עם מקשי החיצים עוברים בין הקלפים, מקש הרווח הופך קלף, ומקש S מודיע כמה זמן נותר וכמה זוגות נמצאו.</translation>
     </message>
 </context>
 </TS>

@@ -34,12 +34,12 @@
     <message>
         <source>One of the game&apos;s pictures could not be read, so the game has to end.</source>
         <extracomment>The first line of the box shown when a run-time error ends the game; the technical report follows it, in English.</extracomment>
-        <translation>खेल का एक चित्र पढ़ा नहीं जा सका, इसलिए खेल को बंद होना होगा।</translation>
+        <translation>खेल का एक चित्र पढ़ा नहीं जा सका, इसलिए खेल को बंद करना होगा।</translation>
     </message>
     <message>
         <source>Something went wrong inside the game, so it has to end.</source>
         <extracomment>The first line of the box shown when a run-time error ends the game; the technical report follows it, in English.</extracomment>
-        <translation>खेल के भीतर कुछ गड़बड़ हो गई, इसलिए इसे बंद होना होगा।</translation>
+        <translation>खेल के भीतर कुछ गड़बड़ हो गई, इसलिए इसे बंद करना होगा।</translation>
     </message>
 </context>
 <context>

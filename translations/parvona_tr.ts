@@ -202,7 +202,7 @@
     <message>
         <source>24 tiles lie face down, 12 pairs of pictures. Find every pair within 80 seconds: the arrow keys move between the tiles, Space turns one, and S tells the time left and the pairs found.</source>
         <extracomment>Heard once when the game starts or a screen reader joins it. S is the status key in every language.</extracomment>
-        <translation>24 kart kapalı duruyor, altlarında 12 çift resim var. 80 saniye içinde tüm çiftleri bulun: ok tuşları kartlar arasında gezinir, Boşluk tuşu bir kartı çevirir, S tuşu da kalan süreyi ve bulunan çiftleri söyler.</translation>
+        <translation>24 kart kapalı duruyor, altlarında 12 çift resim var. 80 saniye içinde tüm çiftleri bulun: ok tuşlarıyla kartlar arasında gezinirsiniz, Boşluk tuşu bir kartı çevirir, S tuşu da kalan süreyi ve bulunan çiftleri söyler.</translation>
     </message>
 </context>
 </TS>

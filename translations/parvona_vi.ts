@@ -20,7 +20,7 @@
     <message>
         <source>Visit our web site:</source>
         <extracomment>The first line of a credit label, 177 pixels wide; the site&apos;s address follows on the second line.</extracomment>
-        <translation>Ghé thăm trang web của chúng tôi:</translation>
+        <translation>Ghé thăm chúng tôi tại:</translation>
     </message>
     <message>
         <source>Parvona, a memory game</source>
@@ -145,7 +145,7 @@
         <source>%n of 12 pairs found</source>
         <extracomment>How many pairs the player has found so far, out of the 12 of a game.</extracomment>
         <translation>
-            <numerusform>đã tìm được %n trên 12 cặp</numerusform>
+            <numerusform>đã tìm được %n trong số 12 cặp</numerusform>
         </translation>
     </message>
     <message>

@@ -33,12 +33,12 @@
     <message>
         <source>One of the game&apos;s pictures could not be read, so the game has to end.</source>
         <extracomment>The first line of the box shown when a run-time error ends the game; the technical report follows it, in English.</extracomment>
-        <translation>無法讀取遊戲的其中一張圖片，遊戲必須結束。</translation>
+        <translation>無法讀取遊戲中的一張圖片，因此遊戲必須結束。</translation>
     </message>
     <message>
         <source>Something went wrong inside the game, so it has to end.</source>
         <extracomment>The first line of the box shown when a run-time error ends the game; the technical report follows it, in English.</extracomment>
-        <translation>遊戲內部發生錯誤，必須結束。</translation>
+        <translation>遊戲內部發生錯誤，因此必須結束。</translation>
     </message>
 </context>
 <context>
@@ -202,7 +202,7 @@
     <message>
         <source>24 tiles lie face down, 12 pairs of pictures. Find every pair within 80 seconds: the arrow keys move between the tiles, Space turns one, and S tells the time left and the pairs found.</source>
         <extracomment>Heard once when the game starts or a screen reader joins it. S is the status key in every language.</extracomment>
-        <translation>24 張卡片背面朝上，藏著 12 對圖案。請在 80 秒內找出所有配對：方向鍵在卡片之間移動，空白鍵翻開一張，S 鍵報告剩餘時間和已找到的配對數。</translation>
+        <translation>24 張卡片背面朝上，藏著 12 對圖案。請在 80 秒內找出所有配對：用方向鍵在卡片之間移動，用空白鍵翻開一張，按 S 鍵可得知剩餘時間和已找到的配對數。</translation>
     </message>
 </context>
 </TS>
