@@ -7,13 +7,14 @@ set -euo pipefail
 # build: the drawing tool letters the pictures' words from font files, Arabic
 # in KACST One and Japanese and Chinese in Noto Sans CJK (which the window's
 # tests also need for those languages' labels).
-# Hindi and Hebrew are lettered in Noto Sans Devanagari and Hebrew
-# (fonts-noto-core), Korean in Noto Sans CJK too.
+# Hindi is lettered in Lohit Devanagari (fonts-lohit-deva: fonts-noto-core
+# would also have it, but makes Noto Sans the machine's sans-serif, which
+# changes every label's Latin letters), Korean in Noto Sans CJK too.
 # fuzz: libclang-rt-dev holds the runtime of Debian's default clang, with
 # libFuzzer, which clang itself only recommends; gettext's msgfmt makes the
 # desktop entry and metainfo that every configuration builds.
 declare -A groups=(
-    [build]="cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-l10n-tools gettext libgl-dev libxcb1-dev fonts-liberation2 fonts-dejavu-core fonts-kacst-one fonts-noto-cjk fonts-noto-core"
+    [build]="cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-l10n-tools gettext libgl-dev libxcb1-dev fonts-liberation2 fonts-dejavu-core fonts-kacst-one fonts-noto-cjk fonts-lohit-deva"
     [test]="libgtest-dev libgmock-dev python3 weston qt6-wayland qt6-base-private-dev xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick openbox icewm strace libx11-dev libxtst-dev dbus-x11 dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0 orca speech-dispatcher speech-dispatcher-espeak-ng appstream desktop-file-utils mandoc"
     [fuzz]="cmake make clang libclang-rt-dev gettext"
     [bench]="libbenchmark-dev xvfb xauth xdotool x11-utils openbox libx11-dev libxext-dev libxtst-dev"

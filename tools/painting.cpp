@@ -2,6 +2,8 @@
 #include "painting.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
+#include <QPainterPathStroker>
 #include <QLinearGradient>
 #include <QStringList>
 #include <QTransform>
@@ -83,7 +85,7 @@ QString familyFrom(const QStringList& files, const QString& family, const char* 
     throw std::runtime_error(std::string("no lettering font for these words: install ") + package);
 }
 
-enum class Script { Latin, Arabic, Japanese, Chinese, Devanagari, Hebrew, Korean, TraditionalChinese };
+enum class Script { Latin, Arabic, Japanese, Chinese, Devanagari, Korean, TraditionalChinese };
 
 // Whose words are being lettered: Han characters alone are the same
 // characters in Simplified and Traditional writing, drawn in different forms.
@@ -99,7 +101,6 @@ Script scriptOf(const QString& text) {
     for (const QChar c : text) {
         switch (c.script()) {
         case QChar::Script_Arabic: return Script::Arabic;
-        case QChar::Script_Hebrew: return Script::Hebrew;
         case QChar::Script_Devanagari: return Script::Devanagari;
         case QChar::Script_Hangul: return Script::Korean;
         case QChar::Script_Hiragana:
@@ -144,15 +145,12 @@ QString familyFor(Script script) {
         static const QString korean = familyFrom({kNotoCjk}, QStringLiteral("Noto Sans CJK KR"), "fonts-noto-cjk");
         return korean;
     }
+    // One weight only, made bold by the toolkit as the window's text is.
     case Script::Devanagari: {
-        static const QString devanagari = familyFrom(
-            {QStringLiteral("/usr/share/fonts/truetype/noto/NotoSansDevanagari-Bold.ttf")}, {}, "fonts-noto-core");
+        static const QString devanagari =
+            familyFrom({QStringLiteral("/usr/share/fonts/truetype/lohit-devanagari/Lohit-Devanagari.ttf")}, {},
+                       "fonts-lohit-deva");
         return devanagari;
-    }
-    case Script::Hebrew: {
-        static const QString hebrew = familyFrom(
-            {QStringLiteral("/usr/share/fonts/truetype/noto/NotoSansHebrew-Bold.ttf")}, {}, "fonts-noto-core");
-        return hebrew;
     }
     }
     return latin;
@@ -177,8 +175,19 @@ QFont letteringFont(const QString& text) {
 namespace {
 
 QPainterPath letteringPath(const QString& text) {
+    const QFont font = letteringFont(text);
     QPainterPath path;
-    path.addText(0, 0, letteringFont(text), text);
+    path.addText(0, 0, font, text);
+    // A family of one weight (Lohit Devanagari) is made bold as its bold
+    // face would be, its strokes widened on both sides: the outlines that
+    // the toolkit gives are the regular ones.
+    if (!QFontInfo(font).bold()) {
+        QPainterPathStroker widen;
+        widen.setWidth(0.06 * font.pixelSize());
+        widen.setJoinStyle(Qt::RoundJoin);
+        widen.setCapStyle(Qt::RoundCap);
+        path = path.united(widen.createStroke(path)).simplified();
+    }
     return path;
 }
 

@@ -34,9 +34,8 @@ double fractalNoise(double x, double y, double baseCell, int octaves, std::uint3
 // Latin and Cyrillic, KACST One for Arabic, Noto Sans CJK for Japanese and
 // Chinese), loaded from the font file itself so that no font configuration
 // changes the drawing. Throws, naming the package, where the file is missing.
-// Greek takes DejaVu Sans as well; Hindi and Hebrew take Noto Sans
-// Devanagari and Noto Sans Hebrew, Korean and Taiwan's Chinese Noto Sans
-// CJK KR and TC.
+// Greek and Hebrew take DejaVu Sans as well; Hindi takes Lohit Devanagari,
+// Korean and Taiwan's Chinese Noto Sans CJK KR and TC.
 QFont letteringFont(const QString& text);
 
 // The language whose words are lettered from now on ("zh_TW"), by the name
