@@ -204,7 +204,7 @@
     <message>
         <source>24 tiles lie face down, 12 pairs of pictures. Find every pair within 80 seconds: the arrow keys move between the tiles, Space turns one, and S tells the time left and the pairs found.</source>
         <extracomment>Heard once when the game starts or a screen reader joins it. S is the status key in every language.</extracomment>
-        <translation>24 κάρτες είναι κλειστές, 12 ζευγάρια εικόνων. Βρείτε όλα τα ζευγάρια μέσα σε 80 δευτερόλεπτα: με τα βέλη πηγαίνετε από κάρτα σε κάρτα, το πλήκτρο διαστήματος γυρίζει μία, και το S λέει τον χρόνο που απομένει και τα ζευγάρια που βρέθηκαν.</translation>
+        <translation>Είκοσι τέσσερις κάρτες είναι κλειστές, 12 ζευγάρια εικόνων. Βρείτε όλα τα ζευγάρια μέσα σε 80 δευτερόλεπτα: με τα πλήκτρα βέλους πηγαίνετε από κάρτα σε κάρτα, το πλήκτρο διαστήματος γυρίζει μία και το S λέει τον χρόνο που απομένει και τα ζευγάρια που βρέθηκαν.</translation>
     </message>
 </context>
 </TS>

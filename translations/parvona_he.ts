@@ -102,11 +102,11 @@
     <name>Panel</name>
     <message>
         <source>Congratulations! You found all the pairs.</source>
-        <translation>כל הכבוד! כל הזוגות נמצאו.</translation>
+        <translation>כל הכבוד! מצאתם את כל הזוגות.</translation>
     </message>
     <message>
         <source>Time is up. You lost the game.</source>
-        <translation>הזמן נגמר. המשחק הסתיים בהפסד.</translation>
+        <translation>הזמן נגמר. הפסדתם במשחק.</translation>
     </message>
     <message>
         <source>OK</source>
@@ -124,7 +124,7 @@
     <message>
         <source>GAME OVER</source>
         <extracomment>Drawn in capitals across the top of the panel shown when the time runs out, over a red cross: the game&apos;s &quot;game over&quot;, not a sentence. A text longer than the English one is drawn in smaller letters to fit.</extracomment>
-        <translation>המשחק נגמר</translation>
+        <translation>סוף המשחק</translation>
     </message>
     <message>
         <source>TIME</source>
@@ -137,7 +137,7 @@
     <message>
         <source>no display could be opened; the game needs a desktop session, or DISPLAY set to a running X server</source>
         <extracomment>Written to stderr after &quot;parvona: &quot;. DISPLAY is the environment variable&apos;s name and stays as it is.</extracomment>
-        <translation>לא ניתן היה לפתוח תצוגה; המשחק צריך הפעלה של שולחן עבודה, או משתנה DISPLAY שמכוון לשרת X פועל</translation>
+        <translation>לא ניתן היה לפתוח תצוגה; המשחק זקוק להפעלה של שולחן עבודה, או למשתנה DISPLAY שמכוון לשרת X פועל</translation>
     </message>
 </context>
 <context>
@@ -153,12 +153,12 @@
     <message>
         <source>You won the game, %1, %2</source>
         <extracomment>The status once the game is won: %1 is how many pairs were found, %2 the seconds left.</extracomment>
-        <translation>המשחק הסתיים בניצחון, %1, %2</translation>
+        <translation>ניצחתם במשחק, %1, %2</translation>
     </message>
     <message>
         <source>Time is up, you lost the game, %1</source>
         <extracomment>The status once the time is up: %1 is how many pairs were found.</extracomment>
-        <translation>הזמן נגמר, המשחק הסתיים בהפסד, %1</translation>
+        <translation>הזמן נגמר, הפסדתם במשחק, %1</translation>
     </message>
     <message>
         <source>tile %1, %2, waits for its pair</source>
@@ -196,7 +196,7 @@
     <message>
         <source>Tiles %1 and %2, face down</source>
         <extracomment>A pair that did not match has just turned face down; %1 and %2 are the tiles&apos; numbers.</extracomment>
-        <translation>קלפים %1 ו־%2, הפוכים</translation>
+        <translation>קלף %1 וקלף %2, הפוכים</translation>
     </message>
 </context>
 <context>
@@ -204,7 +204,7 @@
     <message>
         <source>24 tiles lie face down, 12 pairs of pictures. Find every pair within 80 seconds: the arrow keys move between the tiles, Space turns one, and S tells the time left and the pairs found.</source>
         <extracomment>Heard once when the game starts or a screen reader joins it. S is the status key in every language.</extracomment>
-        <translation>24 קלפים מונחים הפוכים, 12 זוגות של תמונות. מצאו את כל הזוגות תוך 80 שניות: עם מקשי החיצים עוברים בין הקלפים, מקש הרווח הופך קלף, ומקש S מודיע כמה זמן נותר וכמה זוגות נמצאו.</translation>
+        <translation>24 קלפים מונחים הפוכים, 12 זוגות של תמונות. מצאו את כל הזוגות תוך 80 שניות: במקשי החיצים עוברים בין הקלפים, מקש הרווח הופך קלף, ומקש S מודיע כמה זמן נותר וכמה זוגות נמצאו.</translation>
     </message>
 </context>
 </TS>
