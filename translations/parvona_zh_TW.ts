@@ -145,7 +145,7 @@
         <source>%n of 12 pairs found</source>
         <extracomment>How many pairs the player has found so far, out of the 12 of a game.</extracomment>
         <translation>
-            <numerusform>已找到 %n 對，共 12 對</numerusform>
+            <numerusform>已找到 %n 對（共 12 對）</numerusform>
         </translation>
     </message>
     <message>
