@@ -21,7 +21,7 @@
     <message>
         <source>Visit our web site:</source>
         <extracomment>The first line of a credit label, 177 pixels wide; the site&apos;s address follows on the second line.</extracomment>
-        <translation>हमारी वेबसाइट पर आइए:</translation>
+        <translation>हमारी वेबसाइट देखिए:</translation>
     </message>
     <message>
         <source>Parvona, a memory game</source>
@@ -34,12 +34,12 @@
     <message>
         <source>One of the game&apos;s pictures could not be read, so the game has to end.</source>
         <extracomment>The first line of the box shown when a run-time error ends the game; the technical report follows it, in English.</extracomment>
-        <translation>खेल का एक चित्र पढ़ा नहीं जा सका, इसलिए खेल को बंद करना होगा।</translation>
+        <translation>खेल का एक चित्र पढ़ा नहीं जा सका, इसलिए खेल बंद करना पड़ेगा।</translation>
     </message>
     <message>
         <source>Something went wrong inside the game, so it has to end.</source>
         <extracomment>The first line of the box shown when a run-time error ends the game; the technical report follows it, in English.</extracomment>
-        <translation>खेल के भीतर कुछ गड़बड़ हो गई, इसलिए इसे बंद करना होगा।</translation>
+        <translation>खेल के भीतर कुछ गड़बड़ हो गई, इसलिए इसे बंद करना पड़ेगा।</translation>
     </message>
 </context>
 <context>
@@ -204,7 +204,7 @@
     <message>
         <source>24 tiles lie face down, 12 pairs of pictures. Find every pair within 80 seconds: the arrow keys move between the tiles, Space turns one, and S tells the time left and the pairs found.</source>
         <extracomment>Heard once when the game starts or a screen reader joins it. S is the status key in every language.</extracomment>
-        <translation>24 कार्ड उल्टे रखे हैं, चित्रों की 12 जोड़ियाँ। 80 सेकंड में सभी जोड़ियाँ ढूँढिए: तीर कुंजियाँ कार्डों के बीच ले जाती हैं, स्पेस कुंजी एक कार्ड पलटती है, और S कुंजी बताती है कि कितना समय बचा है और कितनी जोड़ियाँ मिल चुकी हैं।</translation>
+        <translation>24 कार्ड उल्टे रखे हैं, जिनके नीचे चित्रों की 12 जोड़ियाँ छिपी हैं। 80 सेकंड के भीतर सभी जोड़ियाँ ढूँढिए: तीर कुंजियों से कार्डों के बीच जाइए, स्पेस कुंजी से कोई कार्ड पलटिए, और S कुंजी दबाकर जानिए कि कितना समय बचा है और कितनी जोड़ियाँ मिल चुकी हैं।</translation>
     </message>
 </context>
 </TS>

@@ -33,7 +33,7 @@
     <message>
         <source>One of the game&apos;s pictures could not be read, so the game has to end.</source>
         <extracomment>The first line of the box shown when a run-time error ends the game; the technical report follows it, in English.</extracomment>
-        <translation>게임 그림 하나를 읽을 수 없어서 게임을 종료해야 합니다.</translation>
+        <translation>게임 그림 중 하나를 읽을 수 없어서 게임을 종료해야 합니다.</translation>
     </message>
     <message>
         <source>Something went wrong inside the game, so it has to end.</source>
@@ -145,7 +145,7 @@
         <source>%n of 12 pairs found</source>
         <extracomment>How many pairs the player has found so far, out of the 12 of a game.</extracomment>
         <translation>
-            <numerusform>12쌍 중 %n쌍 찾음</numerusform>
+            <numerusform>찾은 짝 %n (총 12)</numerusform>
         </translation>
     </message>
     <message>
@@ -194,7 +194,7 @@
     <message>
         <source>Tiles %1 and %2, face down</source>
         <extracomment>A pair that did not match has just turned face down; %1 and %2 are the tiles&apos; numbers.</extracomment>
-        <translation>카드 %1 및 %2, 뒷면</translation>
+        <translation>카드 %1번과 %2번, 뒷면</translation>
     </message>
 </context>
 <context>
@@ -202,7 +202,7 @@
     <message>
         <source>24 tiles lie face down, 12 pairs of pictures. Find every pair within 80 seconds: the arrow keys move between the tiles, Space turns one, and S tells the time left and the pairs found.</source>
         <extracomment>Heard once when the game starts or a screen reader joins it. S is the status key in every language.</extracomment>
-        <translation>카드 24장이 뒷면으로 놓여 있고, 그림 12쌍이 숨어 있습니다. 80초 안에 모든 짝을 찾으세요. 화살표 키로 카드 사이를 이동하고, 스페이스 키로 카드를 뒤집고, S 키로 남은 시간과 찾은 짝의 수를 들을 수 있습니다.</translation>
+        <translation>카드 스물네 장이 뒷면으로 놓여 있고, 그 아래에 그림 열두 쌍이 숨어 있습니다. 80초 안에 모든 짝을 찾으세요. 화살표 키로 카드 사이를 이동하고, 스페이스 키로 카드를 뒤집고, S 키로 남은 시간과 찾은 짝의 수를 알 수 있습니다.</translation>
     </message>
 </context>
 </TS>

@@ -136,7 +136,7 @@
     <message>
         <source>no display could be opened; the game needs a desktop session, or DISPLAY set to a running X server</source>
         <extracomment>Written to stderr after &quot;parvona: &quot;. DISPLAY is the environment variable&apos;s name and stays as it is.</extracomment>
-        <translation>無法開啟任何顯示畫面；遊戲需要在桌面工作階段中執行，或將 DISPLAY 設為正在執行的 X 伺服器</translation>
+        <translation>無法開啟顯示；遊戲需要在桌面工作階段中執行，或將 DISPLAY 設為正在執行的 X 伺服器</translation>
     </message>
 </context>
 <context>
@@ -145,7 +145,7 @@
         <source>%n of 12 pairs found</source>
         <extracomment>How many pairs the player has found so far, out of the 12 of a game.</extracomment>
         <translation>
-            <numerusform>已找到 %n 對，共 12 對</numerusform>
+            <numerusform>已找到 %n 對（共 12 對）</numerusform>
         </translation>
     </message>
     <message>
