@@ -26,7 +26,7 @@
     <message>
         <source>Parvona, a memory game</source>
         <extracomment>A credit label, 177 pixels wide, on one line.</extracomment>
-        <translation>Parvona, ένα παιχνίδι μνήμης</translation>
+        <translation>Parvona, παιχνίδι μνήμης</translation>
     </message>
 </context>
 <context>
