@@ -11,7 +11,7 @@
     <message numerus="yes">
         <source>%n seconds left</source>
         <translation>
-            <numerusform>נותרה %n שנייה</numerusform>
+            <numerusform>נותרה שנייה אחת</numerusform>
             <numerusform>נותרו %n שניות</numerusform>
         </translation>
     </message>
@@ -21,11 +21,11 @@
     <message>
         <source>Visit our web site:</source>
         <extracomment>The first line of a credit label, 177 pixels wide; the site&apos;s address follows on the second line.</extracomment>
-        <translation>‎בקרו באתר שלנו:‏</translation>
+        <translation>בקרו באתר שלנו:</translation>
     </message>
     <message>
         <source>Parvona, a memory game</source>
-        <extracomment>A credit label, 177 pixels wide, on one line.</extracomment>
+        <extracomment>A credit label, 177 pixels wide, on one line. A right-to-left language starts it with a right-to-left mark (U+200F), as the game&apos;s name comes first.</extracomment>
         <translation>‏Parvona, משחק זיכרון</translation>
     </message>
 </context>
@@ -169,6 +169,14 @@
         <source>, </source>
         <extracomment>Between the parts of the status (the seconds left, the pairs found, the waiting tile): the language&apos;s own comma and space, as in &quot;You won the game, %1, %2&quot;.</extracomment>
         <translation>, </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n seconds left</source>
+        <extracomment>The seconds left, as %2 of &quot;You won the game, %1, %2&quot;: written as words within that sentence (no capital), where the clock&apos;s own &quot;%n seconds left&quot; stands alone.</extracomment>
+        <translation>
+            <numerusform>נותרה שנייה אחת</numerusform>
+            <numerusform>נותרו %n שניות</numerusform>
+        </translation>
     </message>
 </context>
 <context>
