@@ -102,11 +102,10 @@ const Voice kPolish{
     {"gwiazda", "serce", "księżyc", "słońce", "kropla", "liść", "piorun", "klucz", "korona", "dzwonek", "ryba",
      "kotwica"}};
 
-// Seven languages, each with a rule of its own: Turkish's dotted and dotless
-// i, Greek, Vietnamese's stacked marks, Hindi's Devanagari, Korean's
-// Hangul, Hebrew (right to left, and at-spi2-core has no Hebrew role words,
-// so Orca says them in English), and Traditional Chinese with its
-// full-width comma. Each reads one turn.
+// The seven languages added after Polish, each heard reading one turn in
+// its own script. at-spi2-core has no Hebrew role names, so Orca says those
+// in English; Traditional Chinese puts its full-width comma after the tile's
+// number.
 const Voice kTurkish{
     "Turkish",
     "tr",
