@@ -709,6 +709,115 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// The pairs found as the status says them, at the counts of a game where the
+// languages' forms differ (Hindi and Hebrew say 0 in the plural, French and
+// Brazilian Portuguese in the singular; Arabic's six forms).
+struct PairsForms {
+    const char* code;
+    std::vector<const char*> spoken;  // at kPairCounts
+};
+
+const std::vector<int> kPairCounts{0, 1, 2, 3, 5, 11, 12};
+
+void PrintTo(const PairsForms& p, std::ostream* os) { *os << p.code; }
+
+class PairsPlurals : public ::testing::TestWithParam<PairsForms> {};
+
+TEST_P(PairsPlurals, PairsFoundAreSpokenInTheLanguagesForms) {
+    const PairsForms& p = GetParam();
+    const std::unique_ptr<QTranslator> translator = builtinTranslator(QStringList{QString::fromLatin1(p.code)});
+    ASSERT_NE(translator, nullptr);
+    ASSERT_EQ(translator->language().toStdString(), p.code);
+    ASSERT_EQ(p.spoken.size(), kPairCounts.size());
+    installTranslator(*translator);
+    for (std::size_t i = 0; i < kPairCounts.size(); ++i)
+        EXPECT_EQ(
+            QCoreApplication::translate("Status", "%n of 12 pairs found", nullptr, kPairCounts[i]).toStdString(),
+            p.spoken[i])
+            << "at " << kPairCounts[i];
+    removeTranslator(*translator);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, PairsPlurals,
+    ::testing::Values(
+        PairsForms{"en",
+                   {"0 of 12 pairs found", "1 of 12 pairs found", "2 of 12 pairs found", "3 of 12 pairs found",
+                    "5 of 12 pairs found", "11 of 12 pairs found", "12 of 12 pairs found"}},
+        PairsForms{"de",
+                   {"0 von 12 Paaren gefunden", "1 von 12 Paaren gefunden", "2 von 12 Paaren gefunden",
+                    "3 von 12 Paaren gefunden", "5 von 12 Paaren gefunden", "11 von 12 Paaren gefunden",
+                    "12 von 12 Paaren gefunden"}},
+        PairsForms{"fr",
+                   {"0 paire sur 12 trouvée", "1 paire sur 12 trouvée", "2 paires sur 12 trouvées",
+                    "3 paires sur 12 trouvées", "5 paires sur 12 trouvées", "11 paires sur 12 trouvées",
+                    "12 paires sur 12 trouvées"}},
+        PairsForms{"es",
+                   {"0 de 12 parejas encontradas", "1 de 12 parejas encontradas", "2 de 12 parejas encontradas",
+                    "3 de 12 parejas encontradas", "5 de 12 parejas encontradas", "11 de 12 parejas encontradas",
+                    "12 de 12 parejas encontradas"}},
+        PairsForms{
+            "it",
+            {"0 coppie su 12 trovate", "1 coppia su 12 trovata", "2 coppie su 12 trovate", "3 coppie su 12 trovate",
+             "5 coppie su 12 trovate", "11 coppie su 12 trovate", "12 coppie su 12 trovate"}},
+        PairsForms{"pt_BR",
+                   {"0 de 12 pares encontrados", "1 de 12 pares encontrados", "2 de 12 pares encontrados",
+                    "3 de 12 pares encontrados", "5 de 12 pares encontrados", "11 de 12 pares encontrados",
+                    "12 de 12 pares encontrados"}},
+        PairsForms{
+            "pl",
+            {"znaleziono 0 z 12 par", "znaleziono 1 z 12 par", "znaleziono 2 z 12 par", "znaleziono 3 z 12 par",
+             "znaleziono 5 z 12 par", "znaleziono 11 z 12 par", "znaleziono 12 z 12 par"}},
+        PairsForms{"ru",
+                   {"найдено 0 из 12 пар", "найдено 1 из 12 пар", "найдено 2 из 12 пар", "найдено 3 из 12 пар",
+                    "найдено 5 из 12 пар", "найдено 11 из 12 пар", "найдено 12 из 12 пар"}},
+        PairsForms{"uk",
+                   {"знайдено 0 з 12 пар", "знайдено 1 з 12 пар", "знайдено 2 з 12 пар", "знайдено 3 з 12 пар",
+                    "знайдено 5 з 12 пар", "знайдено 11 з 12 пар", "знайдено 12 з 12 пар"}},
+        PairsForms{"ja",
+                   {"12組中0組そろった", "12組中1組そろった", "12組中2組そろった", "12組中3組そろった",
+                    "12組中5組そろった", "12組中11組そろった", "12組中12組そろった"}},
+        PairsForms{"zh_CN",
+                   {"已找到0对，共12对", "已找到1对，共12对", "已找到2对，共12对", "已找到3对，共12对",
+                    "已找到5对，共12对", "已找到11对，共12对", "已找到12对，共12对"}},
+        PairsForms{
+            "ar",
+            {"وجدتم 0 من أصل 12 زوجًا", "وجدتم 1 من أصل 12 زوجًا", "وجدتم 2 من أصل 12 زوجًا", "وجدتم 3 من أصل 12 زوجًا",
+             "وجدتم 5 من أصل 12 زوجًا", "وجدتم 11 من أصل 12 زوجًا", "وجدتم 12 من أصل 12 زوجًا"}},
+        PairsForms{"tr",
+                   {"12 çiftten 0 tanesi bulundu", "12 çiftten 1 tanesi bulundu", "12 çiftten 2 tanesi bulundu",
+                    "12 çiftten 3 tanesi bulundu", "12 çiftten 5 tanesi bulundu", "12 çiftten 11 tanesi bulundu",
+                    "12 çiftten 12 tanesi bulundu"}},
+        PairsForms{
+            "el",
+            {"βρέθηκαν 0 από τα 12 ζευγάρια", "βρέθηκε 1 από τα 12 ζευγάρια", "βρέθηκαν 2 από τα 12 ζευγάρια",
+             "βρέθηκαν 3 από τα 12 ζευγάρια", "βρέθηκαν 5 από τα 12 ζευγάρια", "βρέθηκαν 11 από τα 12 ζευγάρια",
+             "βρέθηκαν 12 από τα 12 ζευγάρια"}},
+        PairsForms{
+            "vi",
+            {"đã tìm được 0 trong số 12 cặp", "đã tìm được 1 trong số 12 cặp", "đã tìm được 2 trong số 12 cặp",
+             "đã tìm được 3 trong số 12 cặp", "đã tìm được 5 trong số 12 cặp", "đã tìm được 11 trong số 12 cặp",
+             "đã tìm được 12 trong số 12 cặp"}},
+        PairsForms{"hi",
+                   {"12 में से 0 जोड़ियाँ मिलीं", "12 में से 1 जोड़ी मिली", "12 में से 2 जोड़ियाँ मिलीं", "12 में से 3 जोड़ियाँ मिलीं",
+                    "12 में से 5 जोड़ियाँ मिलीं", "12 में से 11 जोड़ियाँ मिलीं", "12 में से 12 जोड़ियाँ मिलीं"}},
+        PairsForms{"ko",
+                   {"찾은 짝 0 (총 12)", "찾은 짝 1 (총 12)", "찾은 짝 2 (총 12)", "찾은 짝 3 (총 12)",
+                    "찾은 짝 5 (총 12)", "찾은 짝 11 (총 12)", "찾은 짝 12 (총 12)"}},
+        PairsForms{
+            "he",
+            {"נמצאו 0 מתוך 12 זוגות", "נמצא 1 מתוך 12 זוגות", "נמצאו 2 מתוך 12 זוגות", "נמצאו 3 מתוך 12 זוגות",
+             "נמצאו 5 מתוך 12 זוגות", "נמצאו 11 מתוך 12 זוגות", "נמצאו 12 מתוך 12 זוגות"}},
+        PairsForms{"zh_TW",
+                   {"已找到 0 對（共 12 對）", "已找到 1 對（共 12 對）", "已找到 2 對（共 12 對）",
+                    "已找到 3 對（共 12 對）", "已找到 5 對（共 12 對）", "已找到 11 對（共 12 對）",
+                    "已找到 12 對（共 12 對）"}}),
+    [](const ::testing::TestParamInfo<PairsForms>& param) {
+        std::string name = param.param.code;
+        std::erase(name, '_');
+        return name;
+    });
+
 // The language spoken for the session's settings, by gettext's rule, by
 // which desktops read the menu entry's translations (GLib's menus differ
 // under C alone, where they still follow LANGUAGE).
