@@ -5,8 +5,9 @@
 set -euo pipefail
 
 # build: the drawing tool letters the pictures' words from font files, Arabic
-# in Noto Kufi Arabic (fonts-noto-core) and Japanese and Chinese in Noto Sans
-# CJK (which the window's tests also need for those languages' labels); every
+# in Noto Kufi Arabic (fonts-noto-core), Hindi in Lohit Devanagari
+# (fonts-lohit-deva), and Japanese, Chinese and Korean in Noto Sans CJK
+# (which the window's tests also need for those languages' labels); every
 # font package here is in Debian 12, 13 and 14.
 # test: locales generates the session locale of each language, in which the
 # language tests start the game (see session_locales below), and holds the
@@ -15,7 +16,7 @@ set -euo pipefail
 # libFuzzer, which clang itself only recommends; gettext's msgfmt makes the
 # desktop entry and metainfo that every configuration builds.
 declare -A groups=(
-    [build]="cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-l10n-tools gettext libgl-dev libxcb1-dev fonts-liberation2 fonts-dejavu-core fonts-noto-core fonts-noto-cjk"
+    [build]="cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-l10n-tools gettext libgl-dev libxcb1-dev fonts-liberation2 fonts-dejavu-core fonts-noto-core fonts-noto-cjk fonts-lohit-deva"
     [test]="locales libgtest-dev libgmock-dev python3 weston qt6-wayland qt6-base-private-dev xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick openbox icewm strace libx11-dev libxtst-dev dbus-x11 dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0 orca speech-dispatcher speech-dispatcher-espeak-ng appstream desktop-file-utils mandoc"
     [fuzz]="cmake make clang libclang-rt-dev gettext"
     [bench]="libbenchmark-dev xvfb xauth xdotool x11-utils openbox libx11-dev libxext-dev libxtst-dev"
@@ -30,7 +31,7 @@ declare -A groups=(
 
 # The session locale of a player of each language (test group): the game
 # runs in it as on that player's desktop.
-session_locales="de_DE fr_FR es_ES it_IT pt_BR pl_PL ru_RU uk_UA ja_JP zh_CN ar_EG"
+session_locales="de_DE fr_FR es_ES it_IT pt_BR pl_PL ru_RU uk_UA ja_JP zh_CN ar_EG tr_TR el_GR vi_VN hi_IN ko_KR he_IL zh_TW"
 
 list=false
 if [[ ${1:-} == --list ]]; then

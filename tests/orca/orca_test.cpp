@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
@@ -50,6 +51,7 @@ struct Voice {
     const char* opening;
     // The names of picture files 0 to 11 (kPictureFiles).
     std::array<const char*, 12> faces;
+    const char* comma = ", ";  // between the tile's number and what it shows
 
     const char* role() const { return kOrca48 ? button : pushButton; }
     const char* notice() const { return kOrca48 ? "notification" : notification; }
@@ -104,14 +106,140 @@ const Voice kPolish{
     {"gwiazda", "serce", "księżyc", "słońce", "kropla", "liść", "piorun", "klucz", "korona", "dzwonek", "ryba",
      "kotwica"}};
 
+// The seven languages added after Polish, each heard reading one turn in
+// its own script. at-spi2-core has no Hebrew role names, so Orca says those
+// in English; Traditional Chinese puts its full-width comma after the tile's
+// number.
+const Voice kTurkish{
+    "Turkish",
+    "tr",
+    "Kart",
+    "kapalı",
+    ", eşleşti",
+    " düğme",
+    " button",
+    "soluk",
+    "bildirim",
+    "Kart %1 ve %2, kapalı",
+    "24 kart kapalı duruyor, altlarında 12 çift resim var. 80 saniye içinde tüm çiftleri bulun: ok tuşlarıyla "
+    "kartlar arasında gezinirsiniz, Boşluk tuşu bir kartı çevirir, S tuşu da kalan süreyi ve bulunan çiftleri "
+    "söyler.",
+    {"yıldız", "kalp", "ay", "güneş", "damla", "yaprak", "şimşek", "anahtar", "taç", "çan", "balık", "çapa"}};
+const Voice kGreek{"Greek",
+                   "el",
+                   "Κάρτα",
+                   "κλειστή",
+                   ", ταιριασμένη",
+                   " πιεζόμενο κουμπί",
+                   " button",
+                   "σε γκρι",
+                   "ειδοποίηση",
+                   "Κάρτες %1 και %2, κλειστές",
+                   "Είκοσι τέσσερις κάρτες είναι κλειστές, 12 ζευγάρια εικόνων. Βρείτε όλα τα ζευγάρια μέσα σε 80 "
+                   "δευτερόλεπτα: με τα πλήκτρα βέλους πηγαίνετε από κάρτα σε κάρτα, το πλήκτρο διαστήματος "
+                   "γυρίζει μία και το S λέει τον χρόνο που απομένει και τα ζευγάρια που βρέθηκαν.",
+                   {"αστέρι", "καρδιά", "φεγγάρι", "ήλιος", "σταγόνα", "φύλλο", "κεραυνός", "κλειδί", "στέμμα",
+                    "κουδούνι", "ψάρι", "άγκυρα"}};
+const Voice kVietnamese{
+    "Vietnamese",
+    "vi",
+    "Thẻ",
+    "đang úp",
+    ", đã ghép cặp",
+    " nút bấm",
+    " button",
+    "màu xám tắt",
+    "thông báo",
+    "Thẻ %1 và %2, đã úp lại",
+    "24 thẻ đang úp, gồm 12 cặp hình. Hãy tìm hết các cặp trong 80 giây: phím mũi tên để di chuyển giữa các thẻ, "
+    "phím cách để lật một thẻ, còn phím S cho biết thời gian còn lại và số cặp đã tìm được.",
+    {"ngôi sao", "trái tim", "mặt trăng", "mặt trời", "giọt nước", "chiếc lá", "tia sét", "chìa khóa", "vương miện",
+     "cái chuông", "con cá", "mỏ neo"}};
+const Voice kHindi{
+    "Hindi",
+    "hi",
+    "कार्ड",
+    "उल्टा",
+    ", जोड़ी मिल गई",
+    " पुश बटन",
+    " button",
+    "ग्रे",
+    "अधिसूचना",
+    "कार्ड %1 और %2, उल्टे",
+    "24 कार्ड उल्टे रखे हैं, जिनके नीचे चित्रों की 12 जोड़ियाँ छिपी हैं। 80 सेकंड के भीतर सभी जोड़ियाँ ढूँढिए: तीर कुंजियों से कार्डों के बीच "
+    "जाइए, स्पेस कुंजी से कोई कार्ड पलटिए, और S कुंजी दबाकर जानिए कि कितना समय बचा है और कितनी जोड़ियाँ मिल चुकी हैं।",
+    {"तारा", "दिल", "चाँद", "सूरज", "बूँद", "पत्ता", "बिजली", "चाबी", "मुकुट", "घंटी", "मछली", "लंगर"}};
+const Voice kKorean{"Korean",
+                    "ko",
+                    "카드",
+                    "뒷면",
+                    ", 짝 맞춤",
+                    " 푸쉬 단추",
+                    " button",
+                    "비활성화",
+                    "알림",
+                    "카드 %1번과 %2번, 뒷면",
+                    "카드 스물네 장이 뒷면으로 놓여 있고, 그 아래에 그림 열두 쌍이 숨어 있습니다. 80초 안에 모든 "
+                    "짝을 찾으세요. 화살표 키로 카드 사이를 이동하고, 스페이스 키로 카드를 뒤집고, S 키로 남은 "
+                    "시간과 찾은 짝의 수를 알 수 있습니다.",
+                    {"별", "하트", "달", "해", "물방울", "나뭇잎", "번개", "열쇠", "왕관", "종", "물고기", "닻"}};
+const Voice kHebrew{"Hebrew",
+                    "he",
+                    "קלף",
+                    "הפוך",
+                    ", זוגו נמצא",
+                    " push button",
+                    " button",
+                    "grayed",
+                    "notification",
+                    "קלף %1 וקלף %2, הפוכים",
+                    "24 קלפים מונחים הפוכים, 12 זוגות של תמונות. מצאו את כל הזוגות תוך 80 שניות: במקשי החיצים "
+                    "עוברים בין הקלפים, מקש הרווח הופך קלף, ומקש S מודיע כמה זמן נותר וכמה זוגות נמצאו.",
+                    {"כוכב", "לב", "ירח", "שמש", "טיפה", "עלה", "ברק", "מפתח", "כתר", "פעמון", "דג", "עוגן"}};
+const Voice kTraditionalChinese{
+    "TraditionalChinese",
+    "zh_TW",
+    "卡片",
+    "背面朝上",
+    "，已配對",
+    " 推送按鈕",
+    " button",
+    "grayed",
+    "通知",
+    "卡片 %1 和 %2，背面朝上",
+    "24 張卡片背面朝上，藏著 12 對圖案。請在 80 秒內找出所有配對：用方向鍵在卡片之間移動，用空白鍵翻開一張，按 S "
+    "鍵可得知剩餘時間和已找到的配對數。",
+    {"星星", "愛心", "月亮", "太陽", "水滴", "葉子", "閃電", "鑰匙", "皇冠", "鈴鐺", "小魚", "船錨"},
+    "，"};
+
 constexpr Ms kHeard{5000};
 
-// Orca 43 ends a sentence it speaks with a full stop; Orca 48 speaks a
-// notification's words as they stand.
-std::string sentence(const std::string& words) { return kOrca48 || words.back() == '.' ? words : words + "."; }
+// Whether the words end in a letter or digit, as Python's str.isalnum sees
+// the last character, for the scripts of the voices here: Devanagari's vowel
+// signs and the danda, and the ideographic full stop, are neither.
+bool endsAlphanumeric(const std::string& words) {
+    std::size_t start = words.size();
+    while (start > 0 && (static_cast<unsigned char>(words[start - 1]) & 0xC0) == 0x80) --start;
+    if (start == 0) return false;
+    --start;
+    const auto lead = static_cast<unsigned char>(words[start]);
+    if (lead < 0x80) return std::isalnum(lead) != 0;
+    char32_t c = lead >= 0xF0 ? lead & 0x07 : lead >= 0xE0 ? lead & 0x0F : lead & 0x1F;
+    for (std::size_t i = start + 1; i < words.size(); ++i)
+        c = (c << 6) | (static_cast<unsigned char>(words[i]) & 0x3F);
+    const bool devanagariSign = (c >= 0x0900 && c <= 0x0903) || (c >= 0x093A && c <= 0x094F && c != 0x093D) ||
+                                (c >= 0x0951 && c <= 0x0957) || (c >= 0x0962 && c <= 0x0965);
+    const bool stop = c == 0x3002 || c == 0xFF01 || c == 0xFF1F;
+    return !devanagariSign && !stop;
+}
+
+// Orca 43 ends a sentence it speaks with a full stop where its last
+// character is a letter or digit; Orca 48 speaks a notification's words as
+// they stand.
+std::string sentence(const std::string& words) { return kOrca48 || !endsAlphanumeric(words) ? words : words + "."; }
 
 std::string tileSaid(const Voice& voice, int tile, const std::string& what) {
-    return std::string(voice.tile) + " " + std::to_string(tile + 1) + ", " + what;
+    return std::string(voice.tile) + " " + std::to_string(tile + 1) + voice.comma + what;
 }
 std::string faceSaid(const Voice& voice, int tile, int face) {
     return tileSaid(voice, tile, voice.faces.at(static_cast<std::size_t>(face)));
@@ -143,14 +271,16 @@ std::string turnBackSaid(const Voice& voice, int a, int b) {
 std::pair<int, int> namedFace(const Voice& voice, const std::string& said) {
     const std::string tileWord = std::string(voice.tile) + " ";
     if (said.rfind(tileWord, 0) != 0) return {-1, -1};
-    const auto comma = said.find(", ");
+    const std::string separator = voice.comma;
+    const auto comma = said.find(separator);
     if (comma == std::string::npos) return {-1, -1};
     const int tile = std::atoi(said.substr(tileWord.size(), comma - tileWord.size()).c_str()) - 1;
-    const std::string rest = said.substr(comma + 2);
+    const std::string rest = said.substr(comma + separator.size());
     for (int f = 0; f < static_cast<int>(voice.faces.size()); ++f) {
         const std::string name = voice.faces[static_cast<std::size_t>(f)];
         if (rest.rfind(name, 0) == 0 &&
-            (rest.size() == name.size() || rest[name.size()] == ',' || rest[name.size()] == ' '))
+            (rest.size() == name.size() || rest.compare(name.size(), separator.size(), separator) == 0 ||
+             rest[name.size()] == ',' || rest[name.size()] == ' '))
             return {tile, f};
     }
     return {tile, -1};
@@ -437,8 +567,13 @@ INSTANTIATE_TEST_SUITE_P(, OrcaTurn,
                                            TurnCase{Order::GameFirst, &kEnglish},
                                            TurnCase{Order::OrcaFirst, &kGerman}),
                          turnCaseName);
-INSTANTIATE_TEST_SUITE_P(NewLanguage, OrcaTurn, ::testing::Values(TurnCase{Order::OrcaFirst, &kPolish}),
-                         turnCaseName);
+INSTANTIATE_TEST_SUITE_P(
+    NewLanguage, OrcaTurn,
+    ::testing::Values(TurnCase{Order::OrcaFirst, &kPolish}, TurnCase{Order::OrcaFirst, &kTurkish},
+                      TurnCase{Order::OrcaFirst, &kGreek}, TurnCase{Order::OrcaFirst, &kVietnamese},
+                      TurnCase{Order::OrcaFirst, &kHindi}, TurnCase{Order::OrcaFirst, &kKorean},
+                      TurnCase{Order::OrcaFirst, &kHebrew}, TurnCase{Order::OrcaFirst, &kTraditionalChinese}),
+    turnCaseName);
 
 TEST_F(Orca, ClockIsHeardAtSixtySecondsLeftAndTheFocusStaysOnTheBoard) {
     ASSERT_NO_FATAL_FAILURE(start());
