@@ -106,6 +106,16 @@ def silent_registry(bus, seconds):
             break
         if time.monotonic() > deadline:
             raise SystemExit("the registry's name was not freed")
+        # A call of the game's, or of the session's, may have started it
+        # again in the meantime.
+        try:
+            owner = bus_call(bus, "GetNameOwner", GLib.Variant("(s)", (REGISTRY,)), "(s)")[0]
+            again = bus_call(bus, "GetConnectionUnixProcessID", GLib.Variant("(s)", (owner,)), "(u)")[0]
+            if again != registry:
+                registry = again
+                os.kill(registry, signal.SIGKILL)
+        except (GLib.Error, ProcessLookupError):
+            pass
         time.sleep(0.05)
     say("sent")
     for _ in range(seconds):

@@ -45,8 +45,10 @@ TEST_P(BusAttack, TheClockKeepsItsSecondsAndAClickIsAnswered) {
 
     // A frozen main thread shows as a gap between two changes of the clock,
     // watched from before the attack begins until seconds after it is all
-    // sent; the first gap is counted from the start. The margins are a
-    // loaded machine's; a frozen game misses them by seconds.
+    // sent; the first gap is counted from the start. A tick may come
+    // 250 ms late and a click take 250 ms: a loaded machine's margin, and
+    // the screenshots that read the clock take part of it; a game held up
+    // on the bus misses them by far more.
     const long residentBefore = residentKb(game.program().pid());
     const auto watched = Clock::now();
     std::vector<double> changes{0.0};
@@ -68,14 +70,14 @@ TEST_P(BusAttack, TheClockKeepsItsSecondsAndAClickIsAnswered) {
     ASSERT_TRUE(sent.has_value()) << "the attack was not made: " << session.said();
     changes.push_back(secondsBetween(watched, Clock::now()));
     for (std::size_t i = 1; i < changes.size(); ++i)
-        EXPECT_LT(changes[i] - changes[i - 1], 1.6)
+        EXPECT_LT(changes[i] - changes[i - 1], 1.25)
             << "no tick from " << changes[i - 1] << " s to " << changes[i] << " s";
 
     const auto clicked = Clock::now();
     game.clickTile(0);
     const int face = game.waitForFace(0, Ms(5000));
     EXPECT_NE(face, kUnknownLook) << "the click was not answered";
-    EXPECT_LT(secondsBetween(clicked, Clock::now()), 1.0) << "the click was answered late";
+    EXPECT_LT(secondsBetween(clicked, Clock::now()), 0.25) << "the click was answered late";
 
     if (std::string(GetParam().mode) == "big-call") {
         ASSERT_TRUE(attacker.waitExit(Ms(20000)).has_value());
