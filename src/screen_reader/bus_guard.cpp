@@ -5,7 +5,7 @@
 // whenever one exists, so any program of the session reaches it.
 //
 // The adaptor is a virtual object registered under the accessible objects'
-// path on the toolkit's own connection, named "a11y"; the guard takes its
+// path on the toolkit's own connection (toolkit_bus.h); the guard takes its
 // place there and hands on what is safe. Only public D-Bus API is used: the
 // registration is found with objectRegisteredAt and made again with
 // registerVirtualObject.
@@ -22,11 +22,12 @@
 #include <QPointer>
 #include <QXmlStreamReader>
 
+#include "toolkit_bus.h"
+
 namespace parvona::ui {
 
 namespace {
 
-const QString kConnection = QStringLiteral("a11y");
 const QString kPath = QStringLiteral("/org/a11y/atspi/accessible");
 const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
 const QString kIntrospectable = QStringLiteral("org.freedesktop.DBus.Introspectable");
@@ -170,7 +171,7 @@ public:
 private:
     void look() {
         queued_ = false;
-        QDBusConnection bus(kConnection);
+        QDBusConnection bus = toolkitBus();
         if (!bus.isConnected()) return;
         QObject* registered = bus.objectRegisteredAt(kPath);
         if (registered == nullptr || registered == guard_) return;

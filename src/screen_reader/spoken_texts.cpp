@@ -50,7 +50,8 @@ QString clock(const QString& caption) {
     return QCoreApplication::translate("Clock", "%n seconds left", nullptr, seconds);
 }
 
-QString status(const facts::ShownTiles& tiles, const std::string& caption, bool wonPanelShown, bool lostPanelShown) {
+QString status(const facts::ShownTiles& tiles, const std::string& caption, bool wonPanelShown,
+               bool lostPanelShown) {
     const QString seconds = clock(QString::fromStdString(caption));
     const int found = facts::pairsFound(tiles);
     //: How many pairs the player has found so far, out of the 12 of a game.

@@ -54,7 +54,7 @@ Form1Window::Form1Window(Options options) : QWidget(nullptr) {
     build();
 
     Dispatcher::Reporter reporter = options.reporter;
-    if (!reporter) reporter = [this](const std::string& text) { report(text); };
+    if (!reporter) reporter = [this](const Dispatcher::Failure& failure) { report(failure); };
     Dispatcher::Quit quit = options.quit;
     if (!quit) quit = [](int status) { QCoreApplication::exit(status); };
     dispatcher_ = std::make_unique<Dispatcher>(std::move(reporter), std::move(quit), [this] {
@@ -203,13 +203,12 @@ void Form1Window::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-QString Form1Window::errorSentence(const std::string& report) {
+QString Form1Window::errorSentence(std::optional<ErrorNumber> number) {
     // A picture that is missing or cannot be read is the one fault a player
     // can do something about (the game's files); anything else is the game's.
-    for (const ErrorNumber number :
+    for (const ErrorNumber picture :
          {ErrorNumber::FileNotFound, ErrorNumber::PathFileAccessError, ErrorNumber::InvalidPicture}) {
-        const std::string prefix = "run-time error " + std::to_string(static_cast<int>(number)) + ":";
-        if (report.rfind(prefix, 0) == 0)
+        if (number == picture)
             //: The first line of the box shown when a run-time error ends the
             //: game; the technical report follows it, in English.
             return QCoreApplication::translate("Error",
@@ -221,13 +220,13 @@ QString Form1Window::errorSentence(const std::string& report) {
     return QCoreApplication::translate("Error", "Something went wrong inside the game, so it has to end.");
 }
 
-void Form1Window::report(const std::string& text) {
+void Form1Window::report(const Dispatcher::Failure& failure) {
     // The player, often a child, reads first in their own language what
     // happened; the report under it is for whoever looks into it, word for
     // word as on stderr.
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Parvona"), errorSentence(text), QMessageBox::Ok,
-                    isVisible() ? this : nullptr);
-    box.setInformativeText(QString::fromStdString(text));
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Parvona"), errorSentence(failure.number),
+                    QMessageBox::Ok, isVisible() ? this : nullptr);
+    box.setInformativeText(QString::fromStdString(failure.report));
     box.exec();
 }
 
