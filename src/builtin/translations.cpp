@@ -17,7 +17,10 @@ const QString kDirectory = QStringLiteral(":/i18n");
 const QString kName = QStringLiteral("parvona");
 
 // Installed translators, the last one speaking; only the window's thread
-// installs and asks.
+// installs and asks. Process-wide as the application's own list of
+// translators is, which this mirrors because Qt gives no way to read that
+// one; each translator is owned by whoever installed it (the session's by
+// the application object).
 std::vector<QTranslator*>& installed() {
     static std::vector<QTranslator*> translators;
     return translators;

@@ -15,7 +15,9 @@ bool RepeatFilter::firstTime(QtMsgType type, const QString& line) {
 }
 
 void writeToolkitMessageOnce(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    // Never destroyed: a thread may still log while the process exits.
+    // Process-wide, as the toolkit's message handler is a plain function
+    // with no object to hold it; never destroyed, as a thread may still log
+    // while the process exits.
     static RepeatFilter* const filter = new RepeatFilter;
     const QString line = qFormatLogMessage(type, context, text);
     if (filter->firstTime(type, line)) writeToolkitLine(line);
