@@ -1,22 +1,26 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a make target needs and the machine lacks.
-# Usage: scripts/deps.sh GROUP...   (groups: build, test, fuzz, bench, package, format, debian13)
+# Usage: scripts/deps.sh GROUP...   (groups: build, test, sanitize, fuzz, bench, package, format, tidy, debian13)
 #        scripts/deps.sh --list GROUP...   prints the groups' packages, one a line, installs nothing
 set -euo pipefail
 
 # build: the drawing tool letters the pictures' words from font files, Arabic
 # in KACST One and Japanese and Chinese in Noto Sans CJK (which the window's
 # tests also need for those languages' labels).
+# sanitize: the sanitizer build is clang's (the default one GCC's), so that
+# the tree builds with both; libclang-rt-dev holds its sanitizers' runtime.
 # fuzz: libclang-rt-dev holds the runtime of Debian's default clang, with
 # libFuzzer, which clang itself only recommends; gettext's msgfmt makes the
 # desktop entry and metainfo that every configuration builds.
 declare -A groups=(
     [build]="cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-l10n-tools gettext libgl-dev libxcb1-dev fonts-liberation2 fonts-dejavu-core fonts-kacst-one fonts-noto-cjk"
     [test]="libgtest-dev libgmock-dev python3 weston qt6-wayland qt6-base-private-dev xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick openbox icewm strace libx11-dev libxtst-dev dbus-x11 dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0 orca speech-dispatcher speech-dispatcher-espeak-ng appstream desktop-file-utils mandoc"
+    [sanitize]="clang libclang-rt-dev"
     [fuzz]="cmake make clang libclang-rt-dev gettext"
     [bench]="libbenchmark-dev xvfb xauth xdotool x11-utils openbox libx11-dev libxext-dev libxtst-dev"
     [package]="dpkg-dev file lintian appstream desktop-file-utils mandoc"
     [format]="clang-format-14 git"
+    [tidy]="clang-tidy-14 git"
     # The whole suite and the package check again in a fresh Debian 13 system
     # (scripts/debian13.sh): mmdebstrap makes it, git clones the checkout into
     # it, ip brings up the loopback of its private network.

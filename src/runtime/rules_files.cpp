@@ -16,8 +16,8 @@ namespace {
 constexpr std::string_view kGameFolder = "c:\\parvona\\";
 
 constexpr bool namesShippedFile(std::string_view gamePath, std::string_view file) {
-    return gamePath.size() == kGameFolder.size() + file.size() && gamePath.substr(0, kGameFolder.size()) == kGameFolder &&
-           gamePath.substr(kGameFolder.size()) == file;
+    return gamePath.size() == kGameFolder.size() + file.size() &&
+           gamePath.substr(0, kGameFolder.size()) == kGameFolder && gamePath.substr(kGameFolder.size()) == file;
 }
 
 // Every card shows the face file that the shipped list gives its face id,

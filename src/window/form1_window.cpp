@@ -53,9 +53,9 @@ Form1Window::Form1Window(Options options) : QWidget(nullptr) {
     resize(kRestoredClientSize);
     build();
 
-    Dispatcher::Reporter reporter = options.reporter;
+    Dispatcher::Reporter reporter = std::move(options.reporter);
     if (!reporter) reporter = [this](const Dispatcher::Failure& failure) { report(failure); };
-    Dispatcher::Quit quit = options.quit;
+    Dispatcher::Quit quit = std::move(options.quit);
     if (!quit) quit = [](int status) { QCoreApplication::exit(status); };
     dispatcher_ = std::make_unique<Dispatcher>(std::move(reporter), std::move(quit), [this] {
         controls_.mal->stop();

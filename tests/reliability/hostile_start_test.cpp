@@ -12,7 +12,6 @@
 
 #include <cstdlib>
 #include <fcntl.h>
-#include <filesystem>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,8 +22,6 @@
 
 namespace parvona::test {
 namespace {
-
-namespace fs = std::filesystem;
 
 // Generous: the board shows within a second or two even on a loaded machine.
 constexpr Ms kShowsWithin{20000};
