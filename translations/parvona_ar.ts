@@ -11,9 +11,9 @@
     <message numerus="yes">
         <source>%n seconds left</source>
         <translation>
-            <numerusform>بقيت %n ثانية</numerusform>
-            <numerusform>بقيت %n ثانية</numerusform>
-            <numerusform>بقيت %n ثانيتان</numerusform>
+            <numerusform>لم تبقَ أي ثانية</numerusform>
+            <numerusform>بقيت ثانية واحدة</numerusform>
+            <numerusform>بقيت ثانيتان</numerusform>
             <numerusform>بقيت %n ثوانٍ</numerusform>
             <numerusform>بقيت %n ثانية</numerusform>
             <numerusform>بقيت %n ثانية</numerusform>
@@ -25,12 +25,12 @@
     <message>
         <source>Visit our web site:</source>
         <extracomment>The first line of a credit label, 177 pixels wide; the site&apos;s address follows on the second line.</extracomment>
-        <translation>‎زُر موقعنا على الإنترنت:‏</translation>
+        <translation>زوروا موقعنا على الإنترنت:</translation>
     </message>
     <message>
         <source>Parvona, a memory game</source>
-        <extracomment>A credit label, 177 pixels wide, on one line.</extracomment>
-        <translation>‎Parvona، لعبة ذاكرة</translation>
+        <extracomment>A credit label, 177 pixels wide, on one line. A right-to-left language starts it with a right-to-left mark (U+200F), as the game&apos;s name comes first.</extracomment>
+        <translation>‏Parvona، لعبة ذاكرة</translation>
     </message>
 </context>
 <context>
@@ -106,11 +106,11 @@
     <name>Panel</name>
     <message>
         <source>Congratulations! You found all the pairs.</source>
-        <translation>أحسنت! وجدت كل الأزواج.</translation>
+        <translation>مبروك! وجدتم كل الأزواج.</translation>
     </message>
     <message>
         <source>Time is up. You lost the game.</source>
-        <translation>انتهى الوقت. خسرت هذه الجولة.</translation>
+        <translation>انتهى الوقت. خسرتم هذه الجولة.</translation>
     </message>
     <message>
         <source>OK</source>
@@ -150,23 +150,23 @@
         <source>%n of 12 pairs found</source>
         <extracomment>How many pairs the player has found so far, out of the 12 of a game.</extracomment>
         <translation>
-            <numerusform>وجدت %n من أصل 12 زوجًا</numerusform>
-            <numerusform>وجدت %n من أصل 12 زوجًا</numerusform>
-            <numerusform>وجدت %n من أصل 12 زوجًا</numerusform>
-            <numerusform>وجدت %n من أصل 12 زوجًا</numerusform>
-            <numerusform>وجدت %n من أصل 12 زوجًا</numerusform>
-            <numerusform>وجدت %n من أصل 12 زوجًا</numerusform>
+            <numerusform>وجدتم %n من أصل 12 زوجًا</numerusform>
+            <numerusform>وجدتم %n من أصل 12 زوجًا</numerusform>
+            <numerusform>وجدتم %n من أصل 12 زوجًا</numerusform>
+            <numerusform>وجدتم %n من أصل 12 زوجًا</numerusform>
+            <numerusform>وجدتم %n من أصل 12 زوجًا</numerusform>
+            <numerusform>وجدتم %n من أصل 12 زوجًا</numerusform>
         </translation>
     </message>
     <message>
         <source>You won the game, %1, %2</source>
         <extracomment>The status once the game is won: %1 is how many pairs were found, %2 the seconds left.</extracomment>
-        <translation>فزت باللعبة، %1، %2</translation>
+        <translation>فزتم باللعبة، %1، %2</translation>
     </message>
     <message>
         <source>Time is up, you lost the game, %1</source>
         <extracomment>The status once the time is up: %1 is how many pairs were found.</extracomment>
-        <translation>انتهى الوقت، خسرت هذه الجولة، %1</translation>
+        <translation>انتهى الوقت، خسرتم هذه الجولة، %1</translation>
     </message>
     <message>
         <source>tile %1, %2, waits for its pair</source>
@@ -177,6 +177,18 @@
         <source>, </source>
         <extracomment>Between the parts of the status (the seconds left, the pairs found, the waiting tile): the language&apos;s own comma and space, as in &quot;You won the game, %1, %2&quot;.</extracomment>
         <translation>، </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n seconds left</source>
+        <extracomment>The seconds left, as %2 of &quot;You won the game, %1, %2&quot;: written as words within that sentence (no capital), where the clock&apos;s own &quot;%n seconds left&quot; stands alone.</extracomment>
+        <translation>
+            <numerusform>لم تبقَ أي ثانية</numerusform>
+            <numerusform>بقيت ثانية واحدة</numerusform>
+            <numerusform>بقيت ثانيتان</numerusform>
+            <numerusform>بقيت %n ثوانٍ</numerusform>
+            <numerusform>بقيت %n ثانية</numerusform>
+            <numerusform>بقيت %n ثانية</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -212,7 +224,7 @@
     <message>
         <source>24 tiles lie face down, 12 pairs of pictures. Find every pair within 80 seconds: the arrow keys move between the tiles, Space turns one, and S tells the time left and the pairs found.</source>
         <extracomment>Heard once when the game starts or a screen reader joins it. S is the status key in every language.</extracomment>
-        <translation>24 بطاقة مقلوبة، فيها 12 زوجًا من الصور. اعثر على كل الأزواج خلال 80 ثانية: مفاتيح الأسهم تنقلك بين البطاقات، والمسافة تقلب بطاقة، وS يخبرك بالوقت المتبقي وعدد الأزواج التي وجدتها.</translation>
+        <translation>24 بطاقة مقلوبة، فيها 12 زوجًا من الصور. اعثروا على كل الأزواج خلال 80 ثانية: مفاتيح الأسهم تنقلكم بين البطاقات، والمسافة تقلب بطاقة، وS يخبركم بالوقت المتبقي وعدد الأزواج التي وجدتموها.</translation>
     </message>
 </context>
 </TS>

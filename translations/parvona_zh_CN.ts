@@ -24,7 +24,7 @@
     </message>
     <message>
         <source>Parvona, a memory game</source>
-        <extracomment>A credit label, 177 pixels wide, on one line.</extracomment>
+        <extracomment>A credit label, 177 pixels wide, on one line. A right-to-left language starts it with a right-to-left mark (U+200F), as the game&apos;s name comes first.</extracomment>
         <translation>Parvona，记忆配对游戏</translation>
     </message>
 </context>
@@ -94,7 +94,7 @@
     <message>
         <source>face up</source>
         <extracomment>A face-up tile whose picture is none of the shipped ones.</extracomment>
-        <translation>翻开</translation>
+        <translation>正面朝上</translation>
     </message>
 </context>
 <context>
@@ -136,7 +136,7 @@
     <message>
         <source>no display could be opened; the game needs a desktop session, or DISPLAY set to a running X server</source>
         <extracomment>Written to stderr after &quot;parvona: &quot;. DISPLAY is the environment variable&apos;s name and stays as it is.</extracomment>
-        <translation>无法打开显示；游戏需要桌面会话，或者把 DISPLAY 设为正在运行的 X 服务器</translation>
+        <translation>无法连接到显示服务器；游戏需要桌面会话，或者把 DISPLAY 设为正在运行的 X 服务器</translation>
     </message>
 </context>
 <context>
@@ -168,13 +168,20 @@
         <extracomment>Between the parts of the status (the seconds left, the pairs found, the waiting tile): the language&apos;s own comma and space, as in &quot;You won the game, %1, %2&quot;.</extracomment>
         <translation>，</translation>
     </message>
+    <message numerus="yes">
+        <source>%n seconds left</source>
+        <extracomment>The seconds left, as %2 of &quot;You won the game, %1, %2&quot;: written as words within that sentence (no capital), where the clock&apos;s own &quot;%n seconds left&quot; stands alone.</extracomment>
+        <translation>
+            <numerusform>还剩%n秒</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>Tile</name>
     <message>
         <source>Tile %1, face down</source>
         <extracomment>%1 is the tile&apos;s number, 1 to 24.</extracomment>
-        <translation>卡片%1，未翻开</translation>
+        <translation>卡片%1，背面朝上</translation>
     </message>
     <message>
         <source>Tile %1, %2, matched</source>
@@ -194,7 +201,7 @@
     <message>
         <source>Tiles %1 and %2, face down</source>
         <extracomment>A pair that did not match has just turned face down; %1 and %2 are the tiles&apos; numbers.</extracomment>
-        <translation>卡片%1和%2，未翻开</translation>
+        <translation>卡片%1和%2，背面朝上</translation>
     </message>
 </context>
 <context>
@@ -202,7 +209,7 @@
     <message>
         <source>24 tiles lie face down, 12 pairs of pictures. Find every pair within 80 seconds: the arrow keys move between the tiles, Space turns one, and S tells the time left and the pairs found.</source>
         <extracomment>Heard once when the game starts or a screen reader joins it. S is the status key in every language.</extracomment>
-        <translation>24张卡片背面朝上，藏着12对图案。在80秒内找出所有配对：方向键在卡片之间移动，空格键翻开一张，S键报告剩余时间和已找到的配对数。</translation>
+        <translation>24张卡片背面朝上，藏着12对图案。在80秒内找出所有配对：用方向键在卡片之间移动，空格键翻开一张，S 键报告剩余时间和已找到的配对数。</translation>
     </message>
 </context>
 </TS>
