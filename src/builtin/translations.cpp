@@ -74,6 +74,9 @@ QStringList lessSpecific(QString name) {
 // The system's locale aliases ("japanese" for "ja_JP.eucJP"), which gettext
 // reads from this file alone. Each line holds an alias and its value; a line
 // that starts with '#' is a comment; aliases are compared without case.
+// Read once for the process, as gettext does: the system's file does not
+// change under a game, and the language is chosen anew by every translator
+// made (the tests make many).
 const QHash<QString, QString>& localeAliases() {
     static const QHash<QString, QString> aliases = [] {
         QHash<QString, QString> out;
