@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
@@ -27,8 +28,12 @@
 namespace parvona::test {
 namespace {
 
-// Orca 43 (Debian 12) and Orca 48 (Debian 13) differ in their own words.
+// Orca 43 (Debian 12), Orca 48 (Debian 13) and Orca 51 (Debian 14) differ
+// in their own words.
 const bool kOrca48 = ScreenReader::version() >= 48;
+const bool kOrca51 = ScreenReader::version() >= 51;
+// What ends Orca's reading of a control: 43 and 48 a full stop, 51 nothing.
+const char* const kEnd = kOrca51 ? "" : ".";
 
 // What the game and Orca say in one language: the game's words from its
 // translation, Orca's role word from its own.
@@ -46,6 +51,7 @@ struct Voice {
     const char* opening;
     // The names of picture files 0 to 11 (kPictureFiles).
     std::array<const char*, 12> faces;
+    const char* comma = ", ";  // between the tile's number and what it shows
 
     const char* role() const { return kOrca48 ? button : pushButton; }
     const char* notice() const { return kOrca48 ? "notification" : notification; }
@@ -100,29 +106,158 @@ const Voice kPolish{
     {"gwiazda", "serce", "księżyc", "słońce", "kropla", "liść", "piorun", "klucz", "korona", "dzwonek", "ryba",
      "kotwica"}};
 
+// The seven languages added after Polish, each heard reading one turn in
+// its own script. at-spi2-core has no Hebrew role names, so Orca says those
+// in English; Traditional Chinese puts its full-width comma after the tile's
+// number.
+const Voice kTurkish{
+    "Turkish",
+    "tr",
+    "Kart",
+    "kapalı",
+    ", eşleşti",
+    " düğme",
+    " button",
+    "soluk",
+    "bildirim",
+    "Kart %1 ve %2, kapalı",
+    "24 kart kapalı duruyor, altlarında 12 çift resim var. 80 saniye içinde tüm çiftleri bulun: ok tuşlarıyla "
+    "kartlar arasında gezinirsiniz, Boşluk tuşu bir kartı çevirir, S tuşu da kalan süreyi ve bulunan çiftleri "
+    "söyler.",
+    {"yıldız", "kalp", "ay", "güneş", "damla", "yaprak", "şimşek", "anahtar", "taç", "çan", "balık", "çapa"}};
+const Voice kGreek{"Greek",
+                   "el",
+                   "Κάρτα",
+                   "κλειστή",
+                   ", ταιριασμένη",
+                   " πιεζόμενο κουμπί",
+                   " button",
+                   "σε γκρι",
+                   "ειδοποίηση",
+                   "Κάρτες %1 και %2, κλειστές",
+                   "Είκοσι τέσσερις κάρτες είναι κλειστές, 12 ζευγάρια εικόνων. Βρείτε όλα τα ζευγάρια μέσα σε 80 "
+                   "δευτερόλεπτα: με τα πλήκτρα βέλους πηγαίνετε από κάρτα σε κάρτα, το πλήκτρο διαστήματος "
+                   "γυρίζει μία και το S λέει τον χρόνο που απομένει και τα ζευγάρια που βρέθηκαν.",
+                   {"αστέρι", "καρδιά", "φεγγάρι", "ήλιος", "σταγόνα", "φύλλο", "κεραυνός", "κλειδί", "στέμμα",
+                    "κουδούνι", "ψάρι", "άγκυρα"}};
+const Voice kVietnamese{
+    "Vietnamese",
+    "vi",
+    "Thẻ",
+    "đang úp",
+    ", đã ghép cặp",
+    " nút bấm",
+    " button",
+    "màu xám tắt",
+    "thông báo",
+    "Thẻ %1 và %2, đã úp lại",
+    "24 thẻ đang úp, gồm 12 cặp hình. Hãy tìm hết các cặp trong 80 giây: phím mũi tên để di chuyển giữa các thẻ, "
+    "phím cách để lật một thẻ, còn phím S cho biết thời gian còn lại và số cặp đã tìm được.",
+    {"ngôi sao", "trái tim", "mặt trăng", "mặt trời", "giọt nước", "chiếc lá", "tia sét", "chìa khóa", "vương miện",
+     "cái chuông", "con cá", "mỏ neo"}};
+const Voice kHindi{
+    "Hindi",
+    "hi",
+    "कार्ड",
+    "उल्टा",
+    ", जोड़ी मिल गई",
+    " पुश बटन",
+    " button",
+    "ग्रे",
+    "अधिसूचना",
+    "कार्ड %1 और %2, उल्टे",
+    "24 कार्ड उल्टे रखे हैं, जिनके नीचे चित्रों की 12 जोड़ियाँ छिपी हैं। 80 सेकंड के भीतर सभी जोड़ियाँ ढूँढिए: तीर कुंजियों से कार्डों के बीच "
+    "जाइए, स्पेस कुंजी से कोई कार्ड पलटिए, और S कुंजी दबाकर जानिए कि कितना समय बचा है और कितनी जोड़ियाँ मिल चुकी हैं।",
+    {"तारा", "दिल", "चाँद", "सूरज", "बूँद", "पत्ता", "बिजली", "चाबी", "मुकुट", "घंटी", "मछली", "लंगर"}};
+const Voice kKorean{"Korean",
+                    "ko",
+                    "카드",
+                    "뒷면",
+                    ", 짝 맞춤",
+                    " 푸쉬 단추",
+                    " button",
+                    "비활성화",
+                    "알림",
+                    "카드 %1번과 %2번, 뒷면",
+                    "카드 스물네 장이 뒷면으로 놓여 있고, 그 아래에 그림 열두 쌍이 숨어 있습니다. 80초 안에 모든 "
+                    "짝을 찾으세요. 화살표 키로 카드 사이를 이동하고, 스페이스 키로 카드를 뒤집고, S 키로 남은 "
+                    "시간과 찾은 짝의 수를 알 수 있습니다.",
+                    {"별", "하트", "달", "해", "물방울", "나뭇잎", "번개", "열쇠", "왕관", "종", "물고기", "닻"}};
+const Voice kHebrew{"Hebrew",
+                    "he",
+                    "קלף",
+                    "הפוך",
+                    ", זוגו נמצא",
+                    " push button",
+                    " button",
+                    "grayed",
+                    "notification",
+                    "קלף %1 וקלף %2, הפוכים",
+                    "24 קלפים מונחים הפוכים, 12 זוגות של תמונות. מצאו את כל הזוגות תוך 80 שניות: במקשי החיצים "
+                    "עוברים בין הקלפים, מקש הרווח הופך קלף, ומקש S מודיע כמה זמן נותר וכמה זוגות נמצאו.",
+                    {"כוכב", "לב", "ירח", "שמש", "טיפה", "עלה", "ברק", "מפתח", "כתר", "פעמון", "דג", "עוגן"}};
+const Voice kTraditionalChinese{
+    "TraditionalChinese",
+    "zh_TW",
+    "卡片",
+    "背面朝上",
+    "，已配對",
+    " 推送按鈕",
+    " button",
+    "grayed",
+    "通知",
+    "卡片 %1 和 %2，背面朝上",
+    "24 張卡片背面朝上，藏著 12 對圖案。請在 80 秒內找出所有配對：用方向鍵在卡片之間移動，用空白鍵翻開一張，按 S "
+    "鍵可得知剩餘時間和已找到的配對數。",
+    {"星星", "愛心", "月亮", "太陽", "水滴", "葉子", "閃電", "鑰匙", "皇冠", "鈴鐺", "小魚", "船錨"},
+    "，"};
+
 constexpr Ms kHeard{5000};
 
-// Orca 43 ends a sentence it speaks with a full stop; Orca 48 speaks a
-// notification's words as they stand.
-std::string sentence(const std::string& words) { return kOrca48 || words.back() == '.' ? words : words + "."; }
+// Whether the words end in a letter or digit, as Python's str.isalnum sees
+// the last character, for the scripts of the voices here: Devanagari's vowel
+// signs and the danda, and the ideographic full stop, are neither.
+bool endsAlphanumeric(const std::string& words) {
+    std::size_t start = words.size();
+    while (start > 0 && (static_cast<unsigned char>(words[start - 1]) & 0xC0) == 0x80) --start;
+    if (start == 0) return false;
+    --start;
+    const auto lead = static_cast<unsigned char>(words[start]);
+    if (lead < 0x80) return std::isalnum(lead) != 0;
+    char32_t c = lead >= 0xF0 ? lead & 0x07 : lead >= 0xE0 ? lead & 0x0F : lead & 0x1F;
+    for (std::size_t i = start + 1; i < words.size(); ++i)
+        c = (c << 6) | (static_cast<unsigned char>(words[i]) & 0x3F);
+    const bool devanagariSign = (c >= 0x0900 && c <= 0x0903) || (c >= 0x093A && c <= 0x094F && c != 0x093D) ||
+                                (c >= 0x0951 && c <= 0x0957) || (c >= 0x0962 && c <= 0x0965);
+    const bool stop = c == 0x3002 || c == 0xFF01 || c == 0xFF1F;
+    return !devanagariSign && !stop;
+}
+
+// Orca 43 ends a sentence it speaks with a full stop where its last
+// character is a letter or digit; Orca 48 speaks a notification's words as
+// they stand.
+std::string sentence(const std::string& words) { return kOrca48 || !endsAlphanumeric(words) ? words : words + "."; }
 
 std::string tileSaid(const Voice& voice, int tile, const std::string& what) {
-    return std::string(voice.tile) + " " + std::to_string(tile + 1) + ", " + what;
+    return std::string(voice.tile) + " " + std::to_string(tile + 1) + voice.comma + what;
 }
 std::string faceSaid(const Voice& voice, int tile, int face) {
     return tileSaid(voice, tile, voice.faces.at(static_cast<std::size_t>(face)));
 }
 std::string focusSaid(const Voice& voice, int tile, const std::string& what) {
-    return tileSaid(voice, tile, what) + voice.role() + ".";
+    return tileSaid(voice, tile, what) + voice.role() + kEnd;
 }
 // What Orca says when the focused tile turns: Orca 43 its new name, Orca 48
-// the whole tile again, which cannot be pressed once it is up.
+// the whole tile again, which cannot be pressed once it is up, Orca 51 the
+// name and that state without the role.
 std::string upHeard(const Voice& voice, int tile, int face, bool matched = false) {
     const std::string name = faceSaid(voice, tile, face) + (matched ? voice.matched : "");
+    if (kOrca51) return name + " " + voice.grayed;
     return kOrca48 ? name + voice.role() + " " + voice.grayed + "." : name;
 }
+// And when it turns back: Orca 48 the whole tile, Orca 43 and 51 its name.
 std::string downHeard(const Voice& voice, int tile) {
-    return kOrca48 ? focusSaid(voice, tile, voice.faceDown) : tileSaid(voice, tile, voice.faceDown);
+    return kOrca48 && !kOrca51 ? focusSaid(voice, tile, voice.faceDown) : tileSaid(voice, tile, voice.faceDown);
 }
 std::string turnBackSaid(const Voice& voice, int a, int b) {
     std::string said = voice.turnedBack;
@@ -136,14 +271,16 @@ std::string turnBackSaid(const Voice& voice, int a, int b) {
 std::pair<int, int> namedFace(const Voice& voice, const std::string& said) {
     const std::string tileWord = std::string(voice.tile) + " ";
     if (said.rfind(tileWord, 0) != 0) return {-1, -1};
-    const auto comma = said.find(", ");
+    const std::string separator = voice.comma;
+    const auto comma = said.find(separator);
     if (comma == std::string::npos) return {-1, -1};
     const int tile = std::atoi(said.substr(tileWord.size(), comma - tileWord.size()).c_str()) - 1;
-    const std::string rest = said.substr(comma + 2);
+    const std::string rest = said.substr(comma + separator.size());
     for (int f = 0; f < static_cast<int>(voice.faces.size()); ++f) {
         const std::string name = voice.faces[static_cast<std::size_t>(f)];
         if (rest.rfind(name, 0) == 0 &&
-            (rest.size() == name.size() || rest[name.size()] == ',' || rest[name.size()] == ' '))
+            (rest.size() == name.size() || rest.compare(name.size(), separator.size(), separator) == 0 ||
+             rest[name.size()] == ',' || rest[name.size()] == ' '))
             return {tile, f};
     }
     return {tile, -1};
@@ -271,6 +408,23 @@ protected:
         const auto& all = reader_->brailled();
         for (std::size_t i = from; i < all.size(); ++i) out += "  [" + std::to_string(i) + "] " + all[i] + "\n";
         return out;
+    }
+
+    // One of Orca's where-am-I commands (PresentTitle, PresentStatusBar) run
+    // through Orca 51's remote controller on the session bus, as its key
+    // runs it. On a bare X server Orca 51 has no grab of its modifier key:
+    // AT-SPI 2.62 asks X for the grab on window 1 when no window manager
+    // gives a window the focus, X refuses it (BadWindow), and Insert is then
+    // a plain key to Orca.
+    void orcaCommand(const char* command) {
+        const std::string call =
+            "DBUS_SESSION_BUS_ADDRESS='" + bus_->address() +
+            "' /usr/bin/python3 -c 'import sys\nfrom gi.repository import Gio, GLib\n"
+            "Gio.bus_get_sync(Gio.BusType.SESSION).call_sync(\"org.gnome.Orca1.Service\", "
+            "\"/org/gnome/Orca1/Service/WhereAmIPresenter\", \"org.gnome.Orca1.WhereAmIPresenter\", "
+            "sys.argv[1], GLib.Variant(\"(b)\", (True,)), None, Gio.DBusCallFlags.NONE, 5000)' " +
+            command;
+        ASSERT_EQ(std::system(call.c_str()), 0) << call;
     }
 
     // A key with Orca's modifier held, as Orca's desktop layout has it.
@@ -413,8 +567,13 @@ INSTANTIATE_TEST_SUITE_P(, OrcaTurn,
                                            TurnCase{Order::GameFirst, &kEnglish},
                                            TurnCase{Order::OrcaFirst, &kGerman}),
                          turnCaseName);
-INSTANTIATE_TEST_SUITE_P(NewLanguage, OrcaTurn, ::testing::Values(TurnCase{Order::OrcaFirst, &kPolish}),
-                         turnCaseName);
+INSTANTIATE_TEST_SUITE_P(
+    NewLanguage, OrcaTurn,
+    ::testing::Values(TurnCase{Order::OrcaFirst, &kPolish}, TurnCase{Order::OrcaFirst, &kTurkish},
+                      TurnCase{Order::OrcaFirst, &kGreek}, TurnCase{Order::OrcaFirst, &kVietnamese},
+                      TurnCase{Order::OrcaFirst, &kHindi}, TurnCase{Order::OrcaFirst, &kKorean},
+                      TurnCase{Order::OrcaFirst, &kHebrew}, TurnCase{Order::OrcaFirst, &kTraditionalChinese}),
+    turnCaseName);
 
 TEST_F(Orca, ClockIsHeardAtSixtySecondsLeftAndTheFocusStaysOnTheBoard) {
     ASSERT_NO_FATAL_FAILURE(start());
@@ -447,48 +606,52 @@ TEST_F(Orca, WholeGameIsWonByEarAndTheWinPanelIsHeard) {
 
     // Played from what Orca says alone: each turn's picture is learnt from
     // its speech, never from the screen.
-    SeenBoard seen;
-    const auto turn = [&](int tile) { return turnHeard(tile); };
-
-    int matches = 0;
+    MemoryGame memory;
+    int first = -1;        // the face of the latest turn's first tile
     std::size_t mark = 0;  // before the latest second tile of a turn
-    while (matches < 12) {
-        auto [a, b] = seen.nextTurn();
-        ASSERT_GE(a, 0);
-        ASSERT_NO_FATAL_FAILURE(focus(a));
-        const auto [first, firstMatched] = turn(a);
-        ASSERT_GE(first, 0) << "tile " << a + 1 << "'s picture was not heard:\n" << reader().heard();
-        EXPECT_FALSE(firstMatched);
-        seen.saw(a, first);
-        if (b < 0) b = seen.secondTile(a, first);
-        ASSERT_GE(b, 0);
-        ASSERT_NO_FATAL_FAILURE(focus(b));
-        mark = reader().spoken().size();
-        if (kOrca48 && matches == 11) {
-            // The last tile's new name and the focus's move to the win
-            // panel's OK come together; Orca 48 takes the move first and then
-            // drops the name, no longer the focus's. The panel tells the end.
-            game.x().key("space");
-            break;
-        }
-        const auto [second, secondMatched] = turn(b);
-        ASSERT_GE(second, 0) << "tile " << b + 1 << "'s picture was not heard:\n" << reader().heard();
-        seen.saw(b, second);
-        EXPECT_EQ(secondMatched, first == second) << reader().heard(mark);
-        if (first == second) {
-            seen.match(a, b);
-            ++matches;
-            continue;
-        }
-        ASSERT_TRUE(reader().waitFor(downHeard(voice(), b), mark, kHeard))
-            << "the turn-back of tile " << b + 1 << " was not heard:\n"
-            << reader().heard(mark);
-    }
+    bool lastUnheard = false;
+    const Hand hand{
+        .turn =
+            [&](int tile) {
+                focus(tile);
+                if (HasFatalFailure()) return kUnknownLook;
+                const auto [face, matched] = turnHeard(tile);
+                EXPECT_GE(face, 0) << "tile " << tile + 1 << "'s picture was not heard:\n" << reader().heard();
+                EXPECT_FALSE(matched);
+                return first = face;
+            },
+        .turnSecond =
+            [&](int tile) {
+                focus(tile);
+                if (HasFatalFailure()) return kUnknownLook;
+                mark = reader().spoken().size();
+                if (kOrca48 && memory.pairsFound() == 11) {
+                    // The last tile's new name and the focus's move to the win
+                    // panel's OK come together; Orca 48 takes the move first and then
+                    // drops the name, no longer the focus's. The panel tells the end.
+                    game.x().key("space");
+                    lastUnheard = true;
+                    return kUnknownLook;
+                }
+                const auto [face, matched] = turnHeard(tile);
+                EXPECT_GE(face, 0) << "tile " << tile + 1 << "'s picture was not heard:\n" << reader().heard();
+                if (face < 0) return face;
+                EXPECT_EQ(matched, first == face) << reader().heard(mark);
+                return face;
+            },
+        .turnedBack =
+            [&](int, int b) {
+                const bool heard = reader().waitFor(downHeard(voice(), b), mark, kHeard).has_value();
+                EXPECT_TRUE(heard) << "the turn-back of tile " << b + 1 << " was not heard:\n"
+                                   << reader().heard(mark);
+                return heard;
+            }};
+    ASSERT_TRUE(memory.play(hand) || lastUnheard) << memory.stopped();
 
     // The last pair's panel, once.
     const auto panel = reader().waitFor("alert Congratulations! You found all the pairs.", mark, kHeard);
     ASSERT_TRUE(panel) << "the win panel was not heard:\n" << reader().heard(mark);
-    EXPECT_TRUE(reader().waitFor(std::string("OK") + voice().role() + ".", *panel, kHeard))
+    EXPECT_TRUE(reader().waitFor(std::string("OK") + voice().role() + kEnd, *panel, kHeard))
         << reader().heard(*panel);
     const auto& all = reader().spoken();
     EXPECT_EQ(std::count(all.begin() + static_cast<long>(mark), all.end(), all[*panel]), 1) << reader().heard(mark);
@@ -502,7 +665,9 @@ TEST_F(Orca, WholeGameIsWonByEarAndTheWinPanelIsHeard) {
 
     // A whole game heard by Orca leaves no toolkit line twice on stderr
     // (Qt 6.8 warns of each subscription Orca 48 makes that it cannot
-    // handle, the same words each time).
+    // handle, the same words each time; Qt 6.11 of Orca 51's question for
+    // the game's own bus, which the game answers once its guard is on the
+    // bus, but which may come sooner).
     std::set<std::string> lines;
     std::istringstream stderrText(game.program().stderrText());
     for (std::string line; std::getline(stderrText, line);)
@@ -516,34 +681,39 @@ TEST_F(Orca, TheStatusIsHeardOnDemandWithTheSecondsThePairsAndTheWaitingTile) {
     ASSERT_NO_FATAL_FAILURE(start());
     // Turns from what Orca says, until one pair is found and a new turn's
     // first tile is up.
-    SeenBoard seen;
-    int found = 0;
+    MemoryGame memory;
     int waiting = -1, waitingFace = -1;
-    while (waiting < 0) {
-        auto [a, b] = seen.nextTurn();
-        ASSERT_GE(a, 0);
-        ASSERT_NO_FATAL_FAILURE(focus(a));
-        const auto [first, firstMatched] = turnHeard(a);
-        ASSERT_GE(first, 0) << reader().heard();
-        seen.saw(a, first);
-        if (found == 1) {
-            waiting = a;
-            waitingFace = first;
-            break;
-        }
-        if (b < 0) b = seen.secondTile(a, first);
-        ASSERT_NO_FATAL_FAILURE(focus(b));
-        const std::size_t mark = reader().spoken().size();
-        const auto [second, secondMatched] = turnHeard(b);
-        ASSERT_GE(second, 0) << reader().heard();
-        seen.saw(b, second);
-        if (first == second) {
-            seen.match(a, b);
-            ++found;
-            continue;
-        }
-        ASSERT_TRUE(reader().waitFor(downHeard(voice(), b), mark, kHeard)) << reader().heard(mark);
-    }
+    std::size_t secondFrom = 0;  // before the latest second tile of a turn
+    const Hand hand{.turn =
+                        [&](int tile) {
+                            focus(tile);
+                            if (HasFatalFailure()) return kUnknownLook;
+                            const int face = turnHeard(tile).first;
+                            EXPECT_GE(face, 0) << reader().heard();
+                            if (face < 0 || memory.pairsFound() < 1) return face;
+                            // The game goes no further than this tile.
+                            waiting = tile;
+                            waitingFace = face;
+                            return kUnknownLook;
+                        },
+                    .turnSecond =
+                        [&](int tile) {
+                            focus(tile);
+                            if (HasFatalFailure()) return kUnknownLook;
+                            secondFrom = reader().spoken().size();
+                            const int face = turnHeard(tile).first;
+                            EXPECT_GE(face, 0) << reader().heard();
+                            return face;
+                        },
+                    .turnedBack =
+                        [&](int, int b) {
+                            const bool heard =
+                                reader().waitFor(downHeard(voice(), b), secondFrom, kHeard).has_value();
+                            EXPECT_TRUE(heard) << reader().heard(secondFrom);
+                            return heard;
+                        }};
+    memory.play(hand);
+    ASSERT_GE(waiting, 0) << memory.stopped();
 
     const std::regex status("(\\d+) seconds left, 1 of 12 pairs found, tile " + std::to_string(waiting + 1) + ", " +
                             voice().faces.at(static_cast<std::size_t>(waitingFace)) + ", waits for its pair");
@@ -577,8 +747,13 @@ TEST_F(Orca, TheStatusIsHeardOnDemandWithTheSecondsThePairsAndTheWaitingTile) {
     // at the second.
     mark = reader().spoken().size();
     asked = std::chrono::steady_clock::now();
-    orcaKey("KP_Enter");
-    orcaKey("KP_Enter");
+    if (kOrca51) {
+        ASSERT_NO_FATAL_FAILURE(orcaCommand("PresentTitle"));
+        ASSERT_NO_FATAL_FAILURE(orcaCommand("PresentStatusBar"));
+    } else {
+        orcaKey("KP_Enter");
+        orcaKey("KP_Enter");
+    }
     said.reset();
     const std::string bar = kOrca48 ? " status bar" : " statusbar.";
     ASSERT_TRUE(waitUntil(
