@@ -192,7 +192,7 @@ public:
     // Takes the toolkit's connections of `adaptor` to the registry's signals
     // on `bus`, or leaves them where they cannot be taken whole.
     static void takeOver(QDBusConnection bus, QObject* adaptor) {
-        auto* listeners = new Listeners(bus, adaptor);  // a child of the adaptor: it goes with it
+        auto* listeners = new Listeners(std::move(bus), adaptor);  // a child of the adaptor: it goes with it
         if (!listeners->connectInstead()) delete listeners;
     }
 
