@@ -495,6 +495,8 @@ TEST_F(Orca, WholeGameIsWonByEarAndTheWinPanelIsHeard) {
     EXPECT_TRUE(game.panelShown());
 
     reader().stop();
+    // OK takes keys a second after the panel appears.
+    std::this_thread::sleep_for(Ms(1000));
     game.x().key("space");
     const auto exited = game.program().waitExit(Ms(5000));
     ASSERT_TRUE(exited.has_value()) << "Space on OK did not end the program";

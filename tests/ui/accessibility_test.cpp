@@ -543,6 +543,7 @@ TEST_F(SpokenWindowTest, TheStatusTellsTheSecondsThePairsAndTheWaitingTileAndHow
         click(twins.at(p).at(1));
     }
     ASSERT_EQ(window->focusWidget(), window->control(Control::Command2));
+    QTest::qWait(1100);  // no key reaches anything in the panel's first second
     EXPECT_EQ(asked(), "You won the game, 12 of 12 pairs found, 51 seconds left");
 }
 
@@ -590,6 +591,7 @@ TEST_F(SpokenWindowTest, AfterTheTimeIsUpTheStatusSaysTheGameIsLost) {
     window->dispatcher().run([&] { window->runtime().setCaption("1"); });
     window->timer(Timer::oras_m)->setInterval(0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->control(Control::Picture3)->isVisible(); }, 5000));
+    QTest::qWait(1100);  // no key reaches anything in the panel's first second
     heard.clear();
     QTest::keyClick(window->focusWidget(), Qt::Key_S);
     QCoreApplication::processEvents();
