@@ -181,10 +181,12 @@ protected:
                 ScreenReader::Options{.dir = dir,
                                       .display = game.displayName(),
                                       .busAddress = bus_->address(),
-                                      .languageEnvironment = game.languageEnvironment()});
+                                      .languageEnvironment = game.languageEnvironment(),
+                                      .realTime = realTime_});
         };
         if (order == Order::OrcaFirst) startOrca();
         loadedAfter_ = std::chrono::steady_clock::now();
+        shownAfter_ = std::chrono::system_clock::now();
         game.start(WindowManager::Absent);
         loadedBefore_ = std::chrono::steady_clock::now();
         if (order == Order::GameFirst) startOrca();
@@ -295,6 +297,19 @@ protected:
                 80 - seconds(asked - loadedBefore_) + 1};
     }
 
+    // A key by its place on the keyboard (X's key number), as the jump keys go.
+    void placeKey(unsigned place) {
+        Display* d = game().x().display();
+        XTestFakeKeyEvent(d, place, True, CurrentTime);
+        XTestFakeKeyEvent(d, place, False, CurrentTime);
+        XSync(d, False);
+    }
+
+    // Speech in real time (ScreenReader::timed), for the tests of a
+    // player's pace; set before start().
+    void hearInRealTime() { realTime_ = true; }
+    std::chrono::system_clock::time_point shownAfter() const { return shownAfter_; }
+
     int focused() const { return focused_; }
     // The focus moved by a key the test sent itself.
     void focusMovedTo(int tile) { focused_ = tile; }
@@ -306,6 +321,8 @@ private:
     const Voice* voice_ = &kEnglish;
     int focused_ = 0;
     std::chrono::steady_clock::time_point loadedAfter_, loadedBefore_;
+    std::chrono::system_clock::time_point shownAfter_;
+    bool realTime_ = false;
     std::unique_ptr<SessionBus> bus_;
     std::unique_ptr<ScreenReader> reader_;
 };
@@ -649,6 +666,145 @@ TEST_F(Orca, ATurnBackTheFocusLeftIsHeardOnceNamingBothTiles) {
         return;
     }
     FAIL() << "no pair of neighbours failed to match";
+}
+
+// The first picture an utterance names, for a tile of that number: the
+// words of a face, as a whole word, with the tile's number in the same
+// utterance; -1 if none.
+int pictureNamed(const Voice& voice, const std::string& said, int tile) {
+    if (!std::regex_search(said, std::regex("\\b" + std::to_string(tile + 1) + "\\b"))) return -1;
+    int found = -1;
+    std::size_t at = std::string::npos;
+    for (int f = 0; f < static_cast<int>(voice.faces.size()); ++f) {
+        const std::regex word(std::string("(^|[ ,])") + voice.faces.at(static_cast<std::size_t>(f)) + "($|[ ,.])");
+        std::smatch m;
+        if (std::regex_search(said, m, word) && static_cast<std::size_t>(m.position(0)) < at) {
+            at = static_cast<std::size_t>(m.position(0));
+            found = f;
+        }
+    }
+    return found;
+}
+
+double secondsBetween(std::chrono::system_clock::time_point from, std::chrono::system_clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+}
+
+// A player with a perfect memory, at the pace of real speech: it hears the
+// opening out, reaches each tile with the jump keys, presses each key that
+// needs no answer a quarter of a second after the one before, and after
+// Space waits until the words that name the picture have been heard, as
+// speech-dispatcher plays them. It learns the board from that speech alone,
+// and wins with a fifth of the clock to spare.
+TEST_F(Orca, APlayerWithAPerfectMemoryWinsByEarWithTwentySecondsLeft) {
+    using Clock = std::chrono::system_clock;
+    hearInRealTime();
+    ASSERT_NO_FATAL_FAILURE(start());
+    const std::string openingStart = std::string(voice().opening).substr(0, 20);
+    std::optional<Clock::time_point> openingEnd;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            for (const auto& u : reader().timed())
+                if (u.text.rfind(openingStart, 0) == 0 && u.end && !u.cut) openingEnd = u.end;
+            return openingEnd.has_value();
+        },
+        Ms(40000)))
+        << "the opening was not heard in full:\n"
+        << reader().heard();
+    std::cout << "the opening ended " << secondsBetween(shownAfter(), *openingEnd)
+              << " s after the game was started\n";
+
+    constexpr Ms kPace{250};
+    const auto jumpTo = [&](int tile) {
+        if (tile / 6 != focused() / 6) {
+            placeKey(24 + unsigned(tile / 6));
+            std::this_thread::sleep_for(kPace);
+        }
+        if (tile % 6 != focused() % 6) {
+            placeKey(10 + unsigned(tile % 6));
+            std::this_thread::sleep_for(kPace);
+        }
+        focusMovedTo(tile);
+    };
+    // Space, and the picture named in the first utterance after it that
+    // names one, once that utterance has been heard to its end.
+    const auto turn = [&](int tile) {
+        const std::size_t from = reader().timed().size();
+        const auto pressed = Clock::now();
+        game().x().key("space");
+        int face = -1;
+        waitUntil(
+            [&] {
+                const auto& all = reader().timed();
+                for (std::size_t i = from; i < all.size(); ++i) {
+                    if (all[i].start < pressed) continue;
+                    const int f = pictureNamed(voice(), all[i].text, tile);
+                    if (f < 0) continue;
+                    if (!all[i].end) return false;
+                    face = f;
+                    return true;
+                }
+                return false;
+            },
+            kHeard, Ms(5));
+        return face;
+    };
+    // The turn-back of a pair that did not match, from its first word.
+    const auto turnedBack = [&](std::size_t from) {
+        return waitUntil(
+            [&] {
+                const auto& all = reader().timed();
+                for (std::size_t i = from; i < all.size(); ++i)
+                    if (all[i].text.find(voice().faceDown) != std::string::npos) return true;
+                return false;
+            },
+            kHeard, Ms(5));
+    };
+
+    SeenBoard seen;
+    int matches = 0;
+    int tilesTurned = 0;
+    Clock::time_point lastSpace;
+    // Where the last pair that did not match was heard from: the game takes
+    // no click until it has turned back, which the player hears begin.
+    constexpr std::size_t kNone = std::string::npos;
+    std::size_t showing = kNone;
+    while (matches < 12) {
+        auto [a, b] = seen.nextTurn();
+        ASSERT_GE(a, 0);
+        jumpTo(a);
+        if (showing != kNone) {
+            ASSERT_TRUE(turnedBack(showing)) << "no turn-back heard:\n" << reader().heard();
+        }
+        showing = kNone;
+        const int first = turn(a);
+        ++tilesTurned;
+        ASSERT_GE(first, 0) << "tile " << a + 1 << "'s picture was not heard:\n" << reader().heard();
+        seen.saw(a, first);
+        if (b < 0) b = seen.secondTile(a, first);
+        ASSERT_GE(b, 0);
+        jumpTo(b);
+        const std::size_t mark = reader().timed().size();
+        lastSpace = Clock::now();
+        const int second = turn(b);
+        ++tilesTurned;
+        if (matches == 11 && first == second) {
+            ++matches;
+            break;
+        }
+        ASSERT_GE(second, 0) << "tile " << b + 1 << "'s picture was not heard:\n" << reader().heard();
+        seen.saw(b, second);
+        if (first == second) {
+            seen.match(a, b);
+            ++matches;
+            continue;
+        }
+        showing = mark;
+    }
+    const double left = 80.0 - secondsBetween(shownAfter(), lastSpace);
+    std::cout << "won with " << left << " s left after " << tilesTurned << " tiles turned\n";
+    EXPECT_GE(left, 20.0);
+    EXPECT_TRUE(waitUntil([&] { return game().panelShown(); }, kHeard)) << "no win panel";
 }
 
 }  // namespace
