@@ -46,11 +46,6 @@ public:
     // then means as without it.
     static void joinTheAccessibilityBusAlways();
 
-    // Whether the process may start helper threads of its own beside the
-    // toolkit's: not where the user's process limit is so low that they
-    // would take the places the toolkit's own threads need.
-    static bool threadsToSpare();
-
 private:
     bool holding_ = false;
 };

@@ -13,7 +13,7 @@
 
 #include "decoded_image.h"
 #include "picture_file.h"
-#include "start_up.h"
+#include "threads.h"
 #include "translations.h"
 
 namespace parvona::ui {
@@ -89,7 +89,7 @@ BuiltinPrefetch::BuiltinPrefetch() {
             // Read here where no thread is to be had (a user's process limit
             // reached).
             bool started = false;
-            if (StartUp::threadsToSpare()) {
+            if (threadsToSpare()) {
                 try {
                     decoded->backgroundReader = std::thread([d = decoded, path] { d->background = QImage(path); });
                     started = true;

@@ -22,11 +22,11 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include "silent_servers.h"
 #include "standard_error.h"
+#include "threads.h"
 #include "toolkit_messages.h"
 #include "translations.h"
 
@@ -136,20 +136,6 @@ void StartUp::displayOpened() {
         held.reset();
     }
     for (const Held& h : messages) qt_message_output(h.type, h.context(), h.text);
-}
-
-bool StartUp::threadsToSpare() {
-    // The toolkit starts two threads of its own (the X event reader and the
-    // D-Bus connections) and waits on the second without end when it cannot
-    // start. The limit counts all of the user's processes, which this one
-    // cannot see cheaply, so a low limit is taken as leaving no room.
-    static const bool spare = [] {
-        constexpr rlim_t kRoomy = 64;
-        struct rlimit limit {};
-        if (::getrlimit(RLIMIT_NPROC, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return true;
-        return ::geteuid() == 0 || limit.rlim_cur >= kRoomy;
-    }();
-    return spare;
 }
 
 std::string StartUp::noDisplayLine() {

@@ -13,6 +13,7 @@
 #include "bus_guard.h"
 #include "form1_window.h"
 #include "start_up.h"
+#include "threads.h"
 #include "translations.h"
 #include "window_placement.h"
 
@@ -40,7 +41,7 @@ int main() {
     // labels' first paint reads it here instead.
     std::optional<std::jthread> fonts;
     try {
-        if (parvona::ui::StartUp::threadsToSpare()) fonts.emplace([] { QFontDatabase::families(); });
+        if (parvona::ui::threadsToSpare()) fonts.emplace([] { QFontDatabase::families(); });
     } catch (const std::system_error&) {
     }
     // The translation first: the pictures with words follow its language.

@@ -76,6 +76,7 @@ public:
     void end() override;
 
     const TileShown& tileShown(int index) const { return shown_.at(static_cast<std::size_t>(index)); }
+    const std::array<TileShown, RuntimeControls::kTiles>& tilesShown() const { return shown_; }
 
 private:
     int tileIndex(Int16 index) const;

@@ -1,0 +1,105 @@
+#include "accessible_interfaces.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QLabel>
+
+#include "controls.h"
+#include "spoken_texts.h"
+#include "spoken_window.h"
+
+namespace parvona::ui {
+
+namespace {
+
+// A tile's name says what it shows, and nothing else it carries does; an
+// enabled one offers the press action, which raises Click as Space does.
+class TileAccessible final : public QAccessibleWidget {
+public:
+    explicit TileAccessible(Tile* tile) : QAccessibleWidget(tile, QAccessible::Button) {}
+
+    QString text(QAccessible::Text t) const override {
+        switch (t) {
+        case QAccessible::Name: {
+            const SpokenWindow* spoken = SpokenWindow::of(tile());
+            return spoken ? spoken->tileName(*tile()) : QString();
+        }
+        case QAccessible::Description: return spoken::place(tile()->index());
+        default: return QString();
+        }
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.disabled = !pressable();
+        return s;
+    }
+
+    QStringList actionNames() const override {
+        if (!pressable()) return {};
+        return {pressAction()};
+    }
+    // Whatever it offers, a press is a click to the rules, which decide.
+    void doAction(const QString& action) override {
+        if (action == pressAction()) tile()->press();
+    }
+    QStringList keyBindingsForAction(const QString& action) const override {
+        if (action == pressAction() && pressable()) return {QStringLiteral("Space")};
+        return {};
+    }
+
+private:
+    Tile* tile() const { return static_cast<Tile*>(widget()); }
+    bool pressable() const {
+        const SpokenWindow* spoken = SpokenWindow::of(tile());
+        return spoken ? spoken->pressable(*tile()) : tile()->answersClicks();
+    }
+};
+
+// The status a screen reader reads on its own command: always the current
+// one, whatever it was last told.
+class StatusBarAccessible final : public QAccessibleWidget {
+public:
+    explicit StatusBarAccessible(QWidget* bar) : QAccessibleWidget(bar, QAccessible::StatusBar) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t != QAccessible::Name) return QString();
+        const SpokenWindow* spoken = SpokenWindow::of(widget());
+        return spoken ? spoken->statusText() : QString();
+    }
+};
+
+class ClockAccessible final : public QAccessibleWidget {
+public:
+    explicit ClockAccessible(QLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) return spoken::clock(static_cast<QLabel*>(widget())->text());
+        return QAccessibleWidget::text(t);
+    }
+};
+
+// A panel tells the player how the game ended; its name is its message.
+class PanelAccessible final : public QAccessibleWidget {
+public:
+    explicit PanelAccessible(Panel* panel) : QAccessibleWidget(panel, QAccessible::AlertMessage) {}
+};
+
+}  // namespace
+
+QAccessibleInterface* accessibleFactory(const QString&, QObject* object) {
+    if (auto* tile = qobject_cast<Tile*>(object)) return new TileAccessible(tile);
+    if (auto* panel = qobject_cast<Panel*>(object)) return new PanelAccessible(panel);
+    auto* widget = qobject_cast<QWidget*>(object);
+    const SpokenWindow* spoken = widget ? SpokenWindow::of(widget) : nullptr;
+    if (!spoken) return nullptr;
+    // The main window reads as a window with its title, as a dialog would.
+    if (spoken->isWindow(widget)) return new QAccessibleWidget(widget, QAccessible::Window);
+    if (spoken->isClock(widget)) return new ClockAccessible(static_cast<QLabel*>(widget));
+    if (spoken->isNotice(widget)) return new QAccessibleWidget(widget, QAccessible::Notification);
+    if (spoken->isNoticeWords(widget)) return new QAccessibleWidget(widget, QAccessible::StaticText);
+    if (spoken->isStatusBar(widget)) return new StatusBarAccessible(widget);
+    return nullptr;
+}
+
+}  // namespace parvona::ui

@@ -1,0 +1,96 @@
+#include "spoken_texts.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <string_view>
+
+#include "shipped_pictures.h"
+
+namespace parvona::ui::spoken {
+
+QString faceOf(const TileShown& shown) {
+    const std::string_view path = shown.picture;
+    const std::string_view file = path.substr(path.find_last_of('\\') + 1);
+    for (const shipped::Face& face : shipped::kFaces)
+        if (file == face.file) return QCoreApplication::translate("Face", face.name);
+    //: A face-up tile whose picture is none of the shipped ones.
+    return QCoreApplication::translate("Face", "face up");
+}
+
+// Players count tiles from 1, row by row from the top left. Each state is
+// one whole phrase, so that a translation can order its words.
+QString tile(const facts::ShownTiles& tiles, int index) {
+    const TileShown& shown = tiles.at(std::size_t(index));
+    const QString number = QString::number(index + 1);
+    //: %1 is the tile's number, 1 to 24.
+    if (shown.faceDown) return QCoreApplication::translate("Tile", "Tile %1, face down").arg(number);
+    if (facts::matched(tiles, index))
+        //: %1 is the tile's number, %2 the name of its picture; the pair has been found.
+        return QCoreApplication::translate("Tile", "Tile %1, %2, matched").arg(number, faceOf(shown));
+    //: %1 is the tile's number, %2 the name of its picture.
+    return QCoreApplication::translate("Tile", "Tile %1, %2").arg(number, faceOf(shown));
+}
+
+QString place(int index) {
+    //: A tile's place: rows 1 to 4 from the top, columns 1 to 6 from the left.
+    return QCoreApplication::translate("Tile", "row %1, column %2")
+        .arg(board::rowOf(index) + 1)
+        .arg(board::columnOf(index) + 1);
+}
+
+QString clock(const QString& caption) {
+    bool number = false;
+    const int seconds = caption.toInt(&number);
+    if (!number) return caption;
+    // Languages differ in what counts as one at 0 (Brazilian Portuguese takes
+    // 0 as one when counting, but says "Faltam 0 segundos" of what is left):
+    // the time run out is a text of its own, for each to say its own way.
+    //: The clock at 0: the time has run out.
+    if (seconds == 0) return QCoreApplication::translate("Clock", "0 seconds left");
+    return QCoreApplication::translate("Clock", "%n seconds left", nullptr, seconds);
+}
+
+QString status(const facts::ShownTiles& tiles, const std::string& caption, bool wonPanelShown, bool lostPanelShown) {
+    const QString seconds = clock(QString::fromStdString(caption));
+    const int found = facts::pairsFound(tiles);
+    //: How many pairs the player has found so far, out of the 12 of a game.
+    const QString pairs = QCoreApplication::translate("Status", "%n of 12 pairs found", nullptr, found);
+    if (wonPanelShown)
+        //: The status once the game is won: %1 is how many pairs were found, %2 the seconds left.
+        return QCoreApplication::translate("Status", "You won the game, %1, %2").arg(pairs, seconds);
+    if (lostPanelShown)
+        //: The status once the time is up: %1 is how many pairs were found.
+        return QCoreApplication::translate("Status", "Time is up, you lost the game, %1").arg(pairs);
+    QStringList parts{seconds, pairs};
+    if (const int waiting = facts::waitingTile(tiles); waiting >= 0)
+        //: The first tile of a turn, face up: %1 is its number, %2 the name of its picture.
+        parts << QCoreApplication::translate("Status", "tile %1, %2, waits for its pair")
+                     .arg(QString::number(waiting + 1), faceOf(tiles.at(std::size_t(waiting))));
+    //: Between the parts of the status (the seconds left, the pairs found, the waiting tile):
+    //: the language's own comma and space, as in "You won the game, %1, %2".
+    return parts.join(QCoreApplication::translate("Status", ", "));
+}
+
+QString opening() {
+    //: Heard once when the game starts or a screen reader joins it. S is the status key in every language.
+    return QCoreApplication::translate(
+        "Window",
+        "24 tiles lie face down, 12 pairs of pictures. Find every pair within 80 seconds: the arrow keys "
+        "move between the tiles, Space turns one, and S tells the time left and the pairs found.");
+}
+
+QString turnBack(int first, int second) {
+    //: A pair that did not match has just turned face down; %1 and %2 are the tiles' numbers.
+    return QCoreApplication::translate("Tile", "Tiles %1 and %2, face down").arg(first + 1).arg(second + 1);
+}
+
+QString wonPanel() { return QCoreApplication::translate("Panel", "Congratulations! You found all the pairs."); }
+
+QString lostPanel() { return QCoreApplication::translate("Panel", "Time is up. You lost the game."); }
+
+QString panelButton() {
+    //: The panels' button, whose picture reads OK.
+    return QCoreApplication::translate("Panel", "OK");
+}
+
+}  // namespace parvona::ui::spoken
