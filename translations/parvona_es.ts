@@ -202,9 +202,24 @@
 <context>
     <name>Window</name>
     <message>
-        <source>24 tiles lie face down, 12 pairs of pictures. Find every pair within 80 seconds: the arrow keys move between the tiles, Space turns one, and S tells the time left and the pairs found.</source>
-        <extracomment>Heard once when the game starts or a screen reader joins it. S is the status key in every language.</extracomment>
-        <translation>24 fichas están boca abajo, 12 parejas de dibujos. Encuentra todas las parejas en 80 segundos: las flechas pasan de una ficha a otra, Espacio da la vuelta a una, y S dice el tiempo que queda y las parejas encontradas.</translation>
+        <source>Arrows move; 1 to 6 jump to a column, Q, W, E, R to a row; Space turns a tile; S tells the time and the pairs; F1 repeats this.</source>
+        <extracomment>The keys, told in the opening and by F1. The jump keys go by their place on the keyboard: the number row&apos;s 1 to 6, and the four keys under its 1 to 4, which are Q, W, E, R on a US keyboard; name the letters that the language&apos;s usual layout has there (A, Z, E, R on a French one).</extracomment>
+        <translation>Las flechas mueven; del 1 al 6 saltan a una columna, Q, W, E, R a una fila; Espacio da la vuelta a una ficha; S dice el tiempo y las parejas; F1 repite esto.</translation>
+    </message>
+    <message>
+        <source>%1. Space on OK ends the game.</source>
+        <extracomment>The opening once the game has ended: %1 is the status, which tells how it ended.</extracomment>
+        <translation>%1. Espacio en OK termina la partida.</translation>
+    </message>
+    <message>
+        <source>Find the 12 pairs among the 24 tiles: %1. %2</source>
+        <extracomment>The opening of a game under way (a screen reader that joined it, or F1): %1 is the status, with the seconds left and the pairs found; %2 the keys.</extracomment>
+        <translation>Encuentra las 12 parejas entre las 24 fichas: %1. %2</translation>
+    </message>
+    <message>
+        <source>24 tiles lie face down, 12 pairs of pictures. Find every pair within 80 seconds. %1</source>
+        <extracomment>Heard once when the game starts, before its first second: %1 is the keys.</extracomment>
+        <translation>24 fichas están boca abajo, 12 parejas de dibujos. Encuentra todas las parejas en 80 segundos. %1</translation>
     </message>
 </context>
 </TS>

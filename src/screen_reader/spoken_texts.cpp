@@ -50,7 +50,8 @@ QString clock(const QString& caption) {
     return QCoreApplication::translate("Clock", "%n seconds left", nullptr, seconds);
 }
 
-QString status(const facts::ShownTiles& tiles, const std::string& caption, bool wonPanelShown, bool lostPanelShown) {
+QString status(const facts::ShownTiles& tiles, const std::string& caption, bool wonPanelShown,
+               bool lostPanelShown) {
     const QString seconds = clock(QString::fromStdString(caption));
     const int found = facts::pairsFound(tiles);
     //: How many pairs the player has found so far, out of the 12 of a game.
@@ -71,12 +72,30 @@ QString status(const facts::ShownTiles& tiles, const std::string& caption, bool 
     return parts.join(QCoreApplication::translate("Status", ", "));
 }
 
-QString opening() {
-    //: Heard once when the game starts or a screen reader joins it. S is the status key in every language.
+QString keys() {
+    //: The keys, told in the opening and by F1. The jump keys go by their place on the keyboard: the number
+    //: row's 1 to 6, and the four keys under its 1 to 4, which are Q, W, E, R on a US keyboard; name the
+    //: letters that the language's usual layout has there (A, Z, E, R on a French one).
+    return QCoreApplication::translate("Window",
+                                       "Arrows move; 1 to 6 jump to a column, Q, W, E, R to a row; Space turns a "
+                                       "tile; S tells the time and the pairs; F1 repeats this.");
+}
+
+QString opening(const facts::ShownTiles& tiles, const std::string& caption, bool begun, bool wonPanelShown,
+                bool lostPanelShown) {
+    const QString now = status(tiles, caption, wonPanelShown, lostPanelShown);
+    if (wonPanelShown || lostPanelShown)
+        //: The opening once the game has ended: %1 is the status, which tells how it ended.
+        return QCoreApplication::translate("Window", "%1. Space on OK ends the game.").arg(now);
+    if (begun)
+        //: The opening of a game under way (a screen reader that joined it, or F1): %1 is the status, with
+        //: the seconds left and the pairs found; %2 the keys.
+        return QCoreApplication::translate("Window", "Find the 12 pairs among the 24 tiles: %1. %2")
+            .arg(now, keys());
+    //: Heard once when the game starts, before its first second: %1 is the keys.
     return QCoreApplication::translate(
-        "Window",
-        "24 tiles lie face down, 12 pairs of pictures. Find every pair within 80 seconds: the arrow keys "
-        "move between the tiles, Space turns one, and S tells the time left and the pairs found.");
+               "Window", "24 tiles lie face down, 12 pairs of pictures. Find every pair within 80 seconds. %1")
+        .arg(keys());
 }
 
 QString turnBack(int first, int second) {

@@ -22,7 +22,13 @@ QString clock(const QString& caption);
 // The status key's answer: the seconds left, the pairs found and the tile
 // that waits for its pair; or how the game ended, once a panel shows.
 QString status(const facts::ShownTiles& tiles, const std::string& caption, bool wonPanelShown, bool lostPanelShown);
-QString opening();
+// The keys, as the opening and the help key tell them.
+QString keys();
+// The opening as it is true now: the game and its keys before it has begun;
+// the time left and the pairs found, and the keys, once it has; its result
+// and how to end it, once a panel shows.
+QString opening(const facts::ShownTiles& tiles, const std::string& caption, bool begun, bool wonPanelShown,
+                bool lostPanelShown);
 // A pair that did not match turned face down; `first` and `second` count from 0.
 QString turnBack(int first, int second);
 

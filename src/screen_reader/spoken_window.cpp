@@ -46,6 +46,7 @@ SpokenWindow::SpokenWindow(QWidget& window, const RuntimeControls& controls, con
         pressable_.at(std::size_t(i)) = runtime_.tileShown(i).enabled;
     }
     clock_ = runtime_.caption();
+    startCaption_ = clock_;
     // Where a screen reader looks for a window's status when asked for
     // it: over the clock, the same size, shown but painting nothing.
     statusBar_ = overlay(controls_.label1, controls_.label1);
@@ -57,7 +58,11 @@ SpokenWindow::SpokenWindow(QWidget& window, const RuntimeControls& controls, con
     auto* statusKey = new QShortcut(QKeySequence(Qt::Key_S), &window_);
     QObject::connect(statusKey, &QShortcut::activated, statusKey, [this] { tellStatus(); });
 
-    opening_ = new Opening(controls_.label1, [this] { openingNotice_.say(spoken::opening()); });
+    opening_ = new Opening(controls_.label1, [this] { tellOpening(); });
+    // The help key: the opening again, as true as when it is asked for.
+    // F1 is the same key in every layout.
+    auto* helpKey = new QShortcut(QKeySequence(Qt::Key_F1), &window_);
+    QObject::connect(helpKey, &QShortcut::activated, helpKey, [this] { tellOpening(); });
     window_.installEventFilter(&windowEvents_);
     windowEvents_.spoken = this;
     attached().push_back(this);
@@ -90,6 +95,14 @@ QString SpokenWindow::tileName(const Tile& tile) const { return spoken::tile(run
 
 bool SpokenWindow::pressable(const Tile& tile) const {
     return tile.answersClicks() && !facts::pairShowing(runtime_.tilesShown());
+}
+
+void SpokenWindow::tellOpening() {
+    const facts::ShownTiles& tiles = runtime_.tilesShown();
+    const bool begun = runtime_.caption() != startCaption_ ||
+                       std::ranges::any_of(tiles, [](const TileShown& t) { return !t.faceDown; });
+    openingNotice_.say(spoken::opening(tiles, runtime_.caption(), begun, !controls_.picture2->isHidden(),
+                                       !controls_.picture3->isHidden()));
 }
 
 QString SpokenWindow::statusText() const {

@@ -90,6 +90,7 @@ private:
         static bool isStatusKeyOfAnotherScript(const QKeyEvent& key);
     };
     void tellStatus() { statusNotice_.say(statusText()); }
+    void tellOpening();
 
     static std::vector<const SpokenWindow*>& attached();
     bool owns(const QWidget* widget) const;
@@ -105,6 +106,7 @@ private:
     std::array<QString, board::kTiles> tiles_;
     std::array<bool, board::kTiles> pressable_{};
     std::string clock_;
+    std::string startCaption_;
     QString status_;
     QWidget* statusBar_ = nullptr;
     Notice clockNotice_;

@@ -43,7 +43,8 @@ struct Voice {
     const char* grayed;        // what Orca 48 adds for a tile that cannot be pressed
     const char* notification;  // Orca 43's notification role; Orca 48 says "notification" in each
     const char* turnedBack;    // a pair's turn-back, "Tiles %1 and %2, face down"
-    const char* opening;
+    const char* opening;       // before the game's first second
+    const char* joined;        // the opening of a game under way, up to its status
     // The names of picture files 0 to 11 (kPictureFiles).
     std::array<const char*, 12> faces;
 
@@ -62,8 +63,9 @@ const Voice kEnglish{
     "grayed",
     "notification",
     "Tiles %1 and %2, face down",
-    "24 tiles lie face down, 12 pairs of pictures. Find every pair within 80 seconds: the arrow keys "
-    "move between the tiles, Space turns one, and S tells the time left and the pairs found.",
+    "24 tiles lie face down, 12 pairs of pictures. Find every pair within 80 seconds. Arrows move; 1 to 6 jump "
+    "to a column, Q, W, E, R to a row; Space turns a tile; S tells the time and the pairs; F1 repeats this.",
+    "Find the 12 pairs among the 24 tiles: ",
     {"star", "heart", "moon", "sun", "drop", "leaf", "bolt", "key", "crown", "bell", "fish", "anchor"}};
 const Voice kGerman{
     "German",
@@ -76,9 +78,10 @@ const Voice kGerman{
     "ausgegraut",
     "Benachrichtigung",
     "Karten %1 und %2, verdeckt",
-    "24 Karten liegen verdeckt, 12 Bildpaare. Finde alle Paare in 80 Sekunden: Die Pfeiltasten "
-    "wechseln zwischen den Karten, die Leertaste dreht eine um, und S sagt die verbleibende Zeit und "
-    "die gefundenen Paare.",
+    "24 Karten liegen verdeckt, 12 Bildpaare. Finde alle Paare in 80 Sekunden. Pfeiltasten wechseln; 1 bis 6 "
+    "springen in eine Spalte, Q, W, E, R in eine Reihe; die Leertaste dreht eine Karte um; S sagt Zeit und "
+    "Paare; F1 wiederholt dies.",
+    "Finde die 12 Paare unter den 24 Karten: ",
     {"Stern", "Herz", "Mond", "Sonne", "Tropfen", "Blatt", "Blitz", "Schlüssel", "Krone", "Glocke", "Fisch",
      "Anker"}};
 
@@ -95,8 +98,10 @@ const Voice kPolish{
     "wyszarzony",
     "powiadomienie",
     "Karty %1 i %2, zakryte",
-    "24 karty leżą zakryte, 12 par obrazków. Znajdź wszystkie pary w 80 sekund: strzałki przechodzą "
-    "między kartami, spacja odwraca kartę, a S mówi, ile zostało czasu i ile par znaleziono.",
+    "24 karty leżą zakryte, 12 par obrazków. Znajdź wszystkie pary w 80 sekund. Strzałki przechodzą; klawisze "
+    "od 1 do 6 skaczą do kolumny, Q, W, E, R do rzędu; spacja odwraca kartę; S mówi czas i pary; F1 powtarza "
+    "te informacje.",
+    "Znajdź 12 par wśród 24 kart: ",
     {"gwiazda", "serce", "księżyc", "słońce", "kropla", "liść", "piorun", "klucz", "korona", "dzwonek", "ryba",
      "kotwica"}};
 
@@ -193,9 +198,10 @@ protected:
         // The window opens with the focus on tile 1, and Orca reads it.
         ASSERT_TRUE(reader_->waitFor(focusSaid(voice, 0, voice.faceDown), 0, Ms(20000))) << "tile 1 not read:\n"
                                                                                          << reader_->heard();
-        // Then the opening, which a player hears out before the first key.
-        ASSERT_TRUE(waitForNotice(voice.opening, 0, Ms(10000))) << "the opening was not heard:\n"
-                                                                << reader_->heard();
+        // Then the opening, which a player hears out before the first key:
+        // an Orca that came once the clock had started hears the game under way.
+        ASSERT_TRUE(waitUntil([&] { return openingsSaid() > 0; }, Ms(10000))) << "the opening was not heard:\n"
+                                                                              << reader_->heard();
     }
 
     // Moves the focus to the face-down `target` with the arrows and waits
@@ -229,6 +235,13 @@ protected:
             },
             timeout, Ms(20));
         return found;
+    }
+    // How often Orca has told the opening, in either form.
+    long openingsSaid() {
+        const auto& all = reader_->spoken();
+        return std::count_if(all.begin(), all.end(), [&](const std::string& said) {
+            return said == sentence(voice().opening) || said.rfind(voice().joined, 0) == 0;
+        });
     }
     // How often Orca has said `words` from entry `from` on.
     long timesSaid(const std::string& words, std::size_t from = 0) {
@@ -410,7 +423,7 @@ TEST_P(OrcaTurn, BothPicturesOfATurnAndItsTurnBackAreHeardOnce) {
     }
 
     // The opening, once, whenever Orca came.
-    EXPECT_EQ(timesSaid(sentence(v.opening)), 1) << reader().heard();
+    EXPECT_EQ(openingsSaid(), 1) << reader().heard();
 
     // No picture of a tile that was never turned was spoken.
     for (const std::string& said : reader().spoken()) {

@@ -110,9 +110,11 @@ protected:
         texts.removeAll(kOpening);
         return texts;
     }
+    static inline const QString kKeys =
+        "Arrows move; 1 to 6 jump to a column, Q, W, E, R to a row; Space turns a tile; S tells the time and "
+        "the pairs; F1 repeats this.";
     static inline const QString kOpening =
-        "24 tiles lie face down, 12 pairs of pictures. Find every pair within 80 seconds: the arrow keys move "
-        "between the tiles, Space turns one, and S tells the time left and the pairs found.";
+        "24 tiles lie face down, 12 pairs of pictures. Find every pair within 80 seconds. " + kKeys;
 
     // A non-matching pair: the first tile and another of a different face.
     std::pair<int, int> nonPair(int a = 0) {
@@ -642,6 +644,40 @@ TEST_F(SpokenWindowTest, TheOpeningIsToldOnceWhenTheWindowFirstBecomesActive) {
     QTest::qWait(1500);
     EXPECT_EQ(notifiedWithOpening().count(kOpening), 1);
     EXPECT_EQ(window->focusWidget(), window->tile(0));
+}
+
+// F1 tells the opening again whenever it is pressed, as true as then: the
+// game and its keys before it has begun, the time left and the pairs found
+// once it has, the result and how to end the game once it has ended. The
+// focus stays where it was.
+TEST_F(SpokenWindowTest, TheHelpKeyTellsTheOpeningAsItIsTrueWhenAskedFor) {
+    window->timer(Timer::oras_m)->stop();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const auto help = [&] {
+        heard.clear();
+        QWidget* focus = window->focusWidget();
+        QTest::keyClick(focus, Qt::Key_F1);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window->focusWidget(), focus);
+        const QStringList said = notifiedWithOpening();
+        return said.isEmpty() ? QString() : said.back();
+    };
+    EXPECT_EQ(help(), kOpening);
+
+    std::map<int, std::vector<int>> pairs;
+    for (int i = 0; i < Form1Window::kTiles; ++i) pairs[faceId(i)].push_back(i);
+    click(pairs.begin()->second.at(0));
+    click(pairs.begin()->second.at(1));
+    window->dispatcher().run([&] { window->runtime().setCaption("52"); });
+    EXPECT_EQ(help(), "Find the 12 pairs among the 24 tiles: 52 seconds left, 1 of 12 pairs found. " + kKeys);
+
+    window->dispatcher().run([&] { window->runtime().setCaption("1"); });
+    window->timer(Timer::oras_m)->setInterval(0);
+    window->timer(Timer::oras_m)->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->control(Control::Picture3)->isVisible(); }, 5000));
+    QTest::qWait(1100);  // no key reaches anything in the panel's first second
+    EXPECT_EQ(help(), "Time is up, you lost the game, 1 of 12 pairs found. Space on OK ends the game.");
 }
 
 // The clock's notice is gone at the seconds that are not announced, and a

@@ -58,7 +58,12 @@ INSTANTIATE_TEST_SUITE_P(
         // The first tile of a turn is disabled face up until its second.
         Board{"FirstOfATurnWaits", {{7, kStar, false, false}}, {}, false, 7, 0},
         // Twins both disabled face up are a found pair, and neither waits.
-        Board{"TwinsDisabledAreMatched", {{3, kStar, false, false}, {20, kStar, false, false}}, {3, 20}, false, -1, 1},
+        Board{"TwinsDisabledAreMatched",
+              {{3, kStar, false, false}, {20, kStar, false, false}},
+              {3, 20},
+              false,
+              -1,
+              1},
         // A pair that does not match answers clicks again while it shows.
         Board{"PairThatDoesNotMatchShows", {{0, kStar, false, true}, {1, kMoon, false, true}}, {}, true, -1, 0},
         // The same picture enabled is no match: a twin must be disabled too.
