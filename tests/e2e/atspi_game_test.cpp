@@ -45,8 +45,9 @@ TEST(ScreenReader, EachScreenReaderThatJoinsHearsTheOpeningOnce) {
         EXPECT_EQ(*ended, 0) << said;
         EXPECT_EQ(openingsHeard(said), 1u) << said;
         if (reader == "second") {
-            EXPECT_TRUE(std::regex_search(said, std::regex("opening: Find the 12 pairs among the 24 tiles: \\d+ "
-                                                           "seconds left, 0 of 12 pairs found\\. Arrows move")))
+            EXPECT_TRUE(std::regex_search(
+                said, std::regex("opening: Find the 12 pairs among the 24 tiles: \\d+ "
+                                 "seconds left, 0 of 12 pairs found\\. Space turns a tile, F1 tells the keys\\.")))
                 << said;
         }
         if (HasFailure()) session.game().showFailure(name);

@@ -35,7 +35,7 @@ const bool kOrca48 = ScreenReader::version() >= 48;
 struct Voice {
     const char* name;
     const char* language;  // LANGUAGE of the game and of Orca; empty: English
-    const char* tile;      // "Tile %1, %2" up to the number
+    const char* place;     // a tile's description, "row %1, column %2"
     const char* faceDown;
     const char* matched;       // after the picture's name
     const char* pushButton;    // what Orca 43 adds to a focused tile's name
@@ -55,7 +55,7 @@ struct Voice {
 const Voice kEnglish{
     "English",
     "",
-    "Tile",
+    "row %1, column %2",
     "face down",
     ", matched",
     " push button",
@@ -63,14 +63,13 @@ const Voice kEnglish{
     "grayed",
     "notification",
     "Tiles %1 and %2, face down",
-    "24 tiles lie face down, 12 pairs of pictures. Find every pair within 80 seconds. Arrows move; 1 to 6 jump "
-    "to a column, Q, W, E, R to a row; Space turns a tile; S tells the time and the pairs; F1 repeats this.",
+    "Find the 12 pairs among the 24 tiles within 80 seconds. Space turns a tile, F1 tells the keys.",
     "Find the 12 pairs among the 24 tiles: ",
     {"star", "heart", "moon", "sun", "drop", "leaf", "bolt", "key", "crown", "bell", "fish", "anchor"}};
 const Voice kGerman{
     "German",
     "de",
-    "Karte",
+    "Reihe %1, Spalte %2",
     "verdeckt",
     ", gefunden",
     " Druckknopf",
@@ -78,32 +77,28 @@ const Voice kGerman{
     "ausgegraut",
     "Benachrichtigung",
     "Karten %1 und %2, verdeckt",
-    "24 Karten liegen verdeckt, 12 Bildpaare. Finde alle Paare in 80 Sekunden. Pfeiltasten wechseln; 1 bis 6 "
-    "springen in eine Spalte, Q, W, E, R in eine Reihe; die Leertaste dreht eine Karte um; S sagt Zeit und "
-    "Paare; F1 wiederholt dies.",
+    "Finde die 12 Paare unter den 24 Karten in 80 Sekunden. Die Leertaste dreht eine Karte um, F1 sagt die "
+    "Tasten.",
     "Finde die 12 Paare unter den 24 Karten: ",
     {"Stern", "Herz", "Mond", "Sonne", "Tropfen", "Blatt", "Blitz", "Schlüssel", "Krone", "Glocke", "Fisch",
      "Anker"}};
 
 // A language of three plural forms and marked letters, whose role words
 // Orca takes from at-spi2-core's Polish.
-const Voice kPolish{
-    "Polish",
-    "pl",
-    "Karta",
-    "zakryta",
-    ", znaleziona",
-    " przycisk",
-    " button",
-    "wyszarzony",
-    "powiadomienie",
-    "Karty %1 i %2, zakryte",
-    "24 karty leżą zakryte, 12 par obrazków. Znajdź wszystkie pary w 80 sekund. Strzałki przechodzą; klawisze "
-    "od 1 do 6 skaczą do kolumny, Q, W, E, R do rzędu; spacja odwraca kartę; S mówi czas i pary; F1 powtarza "
-    "te informacje.",
-    "Znajdź 12 par wśród 24 kart: ",
-    {"gwiazda", "serce", "księżyc", "słońce", "kropla", "liść", "piorun", "klucz", "korona", "dzwonek", "ryba",
-     "kotwica"}};
+const Voice kPolish{"Polish",
+                    "pl",
+                    "rząd %1, kolumna %2",
+                    "zakryta",
+                    ", znaleziona",
+                    " przycisk",
+                    " button",
+                    "wyszarzony",
+                    "powiadomienie",
+                    "Karty %1 i %2, zakryte",
+                    "Znajdź 12 par wśród 24 kart w 80 sekund. Spacja odwraca kartę, F1 mówi, jakie są klawisze.",
+                    "Znajdź 12 par wśród 24 kart: ",
+                    {"gwiazda", "serce", "księżyc", "słońce", "kropla", "liść", "piorun", "klucz", "korona",
+                     "dzwonek", "ryba", "kotwica"}};
 
 constexpr Ms kHeard{5000};
 
@@ -111,23 +106,24 @@ constexpr Ms kHeard{5000};
 // notification's words as they stand.
 std::string sentence(const std::string& words) { return kOrca48 || words.back() == '.' ? words : words + "."; }
 
-std::string tileSaid(const Voice& voice, int tile, const std::string& what) {
-    return std::string(voice.tile) + " " + std::to_string(tile + 1) + ", " + what;
+// A tile's name is what it shows; where it lies is its description, which
+// Orca reads after the name when the focus arrives.
+std::string placeSaid(const Voice& voice, int tile) {
+    std::string said = voice.place;
+    said.replace(said.find("%1"), 2, std::to_string(tile / 6 + 1));
+    said.replace(said.find("%2"), 2, std::to_string(tile % 6 + 1));
+    return said;
 }
-std::string faceSaid(const Voice& voice, int tile, int face) {
-    return tileSaid(voice, tile, voice.faces.at(static_cast<std::size_t>(face)));
-}
-std::string focusSaid(const Voice& voice, int tile, const std::string& what) {
-    return tileSaid(voice, tile, what) + voice.role() + ".";
-}
+std::string faceSaid(const Voice& voice, int face) { return voice.faces.at(static_cast<std::size_t>(face)); }
+std::string focusSaid(const Voice& voice, const std::string& what) { return what + voice.role() + "."; }
 // What Orca says when the focused tile turns: Orca 43 its new name, Orca 48
-// the whole tile again, which cannot be pressed once it is up.
-std::string upHeard(const Voice& voice, int tile, int face, bool matched = false) {
-    const std::string name = faceSaid(voice, tile, face) + (matched ? voice.matched : "");
-    return kOrca48 ? name + voice.role() + " " + voice.grayed + "." : name;
+// the whole tile again, with no "grayed" after it.
+std::string upHeard(const Voice& voice, int face, bool matched = false) {
+    const std::string name = faceSaid(voice, face) + (matched ? voice.matched : "");
+    return kOrca48 ? focusSaid(voice, name) : name;
 }
-std::string downHeard(const Voice& voice, int tile) {
-    return kOrca48 ? focusSaid(voice, tile, voice.faceDown) : tileSaid(voice, tile, voice.faceDown);
+std::string downHeard(const Voice& voice) {
+    return kOrca48 ? focusSaid(voice, voice.faceDown) : std::string(voice.faceDown);
 }
 std::string turnBackSaid(const Voice& voice, int a, int b) {
     std::string said = voice.turnedBack;
@@ -136,22 +132,16 @@ std::string turnBackSaid(const Voice& voice, int a, int b) {
     return said;
 }
 
-// The tile and picture that an utterance names ("Tile 8, star", "Tile 8,
-// star, matched push button."), or -1 for either when it names none.
-std::pair<int, int> namedFace(const Voice& voice, const std::string& said) {
-    const std::string tileWord = std::string(voice.tile) + " ";
-    if (said.rfind(tileWord, 0) != 0) return {-1, -1};
-    const auto comma = said.find(", ");
-    if (comma == std::string::npos) return {-1, -1};
-    const int tile = std::atoi(said.substr(tileWord.size(), comma - tileWord.size()).c_str()) - 1;
-    const std::string rest = said.substr(comma + 2);
+// The picture an utterance begins with ("star", "star, matched push
+// button."), or -1 when it names none.
+int namedFace(const Voice& voice, const std::string& said) {
     for (int f = 0; f < static_cast<int>(voice.faces.size()); ++f) {
         const std::string name = voice.faces[static_cast<std::size_t>(f)];
-        if (rest.rfind(name, 0) == 0 &&
-            (rest.size() == name.size() || rest[name.size()] == ',' || rest[name.size()] == ' '))
-            return {tile, f};
+        if (said.rfind(name, 0) == 0 &&
+            (said.size() == name.size() || said[name.size()] == ',' || said[name.size()] == ' '))
+            return f;
     }
-    return {tile, -1};
+    return -1;
 }
 
 // Orca before the game, as the README asks, or the game first and Orca
@@ -196,8 +186,8 @@ protected:
         loadedBefore_ = std::chrono::steady_clock::now();
         if (order == Order::GameFirst) startOrca();
         // The window opens with the focus on tile 1, and Orca reads it.
-        ASSERT_TRUE(reader_->waitFor(focusSaid(voice, 0, voice.faceDown), 0, Ms(20000))) << "tile 1 not read:\n"
-                                                                                         << reader_->heard();
+        ASSERT_TRUE(reader_->waitFor(focusSaid(voice, voice.faceDown), 0, Ms(20000))) << "tile 1 not read:\n"
+                                                                                      << reader_->heard();
         // Then the opening, which a player hears out before the first key:
         // an Orca that came once the clock had started hears the game under way.
         ASSERT_TRUE(waitUntil([&] { return openingsSaid() > 0; }, Ms(10000))) << "the opening was not heard:\n"
@@ -214,7 +204,7 @@ protected:
         for (; focused_ % 6 > target % 6; --focused_) game().x().key("Left");
         for (; focused_ / 6 < target / 6; focused_ += 6) game().x().key("Down");
         for (; focused_ / 6 > target / 6; focused_ -= 6) game().x().key("Up");
-        ASSERT_TRUE(reader_->waitFor(focusSaid(voice(), target, voice().faceDown), mark, kHeard))
+        ASSERT_TRUE(waitForStart(placeSaid(voice(), target), mark, kHeard))
             << "the focus on tile " << target + 1 << " was not read:\n"
             << reader_->heard(mark);
     }
@@ -249,9 +239,9 @@ protected:
         return std::count(all.begin() + static_cast<long>(std::min(from, all.size())), all.end(), words);
     }
 
-    // Space on the focused `tile`: the picture Orca names for it, and
-    // whether it said the pair was found; -1 if it named none.
-    std::pair<int, bool> turnHeard(int tile) {
+    // Space on the focused tile: the picture Orca names for it, and whether
+    // it said the pair was found; -1 if it named none.
+    std::pair<int, bool> turnHeard() {
         const std::size_t mark = reader_->spoken().size();
         game().x().key("space");
         int face = -1;
@@ -261,8 +251,8 @@ protected:
                 const auto& all = reader_->spoken();
                 for (std::size_t i = mark; i < all.size(); ++i)
                     for (int f = 0; f < static_cast<int>(voice().faces.size()); ++f) {
-                        const std::string up = upHeard(voice(), tile, f);
-                        if (all[i] != up && all[i] != upHeard(voice(), tile, f, true)) continue;
+                        const std::string up = upHeard(voice(), f);
+                        if (all[i] != up && all[i] != upHeard(voice(), f, true)) continue;
                         face = f;
                         matched = all[i] != up;
                         return true;
@@ -273,13 +263,21 @@ protected:
         return {face, matched};
     }
 
-    // The last braille line from entry `from` on that names `tile`; empty if none.
-    std::string brailledTile(int tile, std::size_t from) {
-        const std::string name = tileSaid(voice(), tile, "");
+    // The braille line shown now; empty if none yet.
+    std::string brailledNow() {
         const auto& all = reader_->brailled();
-        for (std::size_t i = all.size(); i > from; --i)
-            if (all[i - 1].find(name) != std::string::npos) return all[i - 1];
-        return {};
+        return all.empty() ? std::string() : all.back();
+    }
+    // Waits for an utterance that begins with `start`, as entry `from` or a later one.
+    bool waitForStart(const std::string& start, std::size_t from, Ms timeout) {
+        return waitUntil(
+            [&] {
+                const auto& all = reader_->spoken();
+                for (std::size_t i = from; i < all.size(); ++i)
+                    if (all[i].rfind(start, 0) == 0) return true;
+                return false;
+            },
+            timeout, Ms(20));
     }
     std::string braille(std::size_t from = 0) {
         std::string out;
@@ -352,7 +350,7 @@ TEST_P(OrcaTurn, BothPicturesOfATurnAndItsTurnBackAreHeardOnce) {
     const Voice& v = *GetParam().voice;
     ASSERT_NO_FATAL_FAILURE(start(GetParam().order, v));
 
-    std::set<int> turned;
+    std::set<int> turnedFaces;
     // Pairs side by side, until one that does not match shows its turn-back;
     // a pair found on the way must be heard as found.
     for (int a = 0; a < kTiles; a += 2) {
@@ -362,8 +360,8 @@ TEST_P(OrcaTurn, BothPicturesOfATurnAndItsTurnBackAreHeardOnce) {
         game.x().key("space");
         const int faceA = game.waitForFace(a);
         ASSERT_GE(faceA, 0) << "tile " << a + 1 << " did not turn";
-        turned.insert(a);
-        ASSERT_TRUE(reader().waitFor(upHeard(v, a, faceA), markA, kHeard))
+        turnedFaces.insert(faceA);
+        ASSERT_TRUE(reader().waitFor(upHeard(v, faceA), markA, kHeard))
             << "tile " << a + 1 << "'s picture was not heard:\n"
             << reader().heard(markA);
         if (a == 0) {
@@ -373,7 +371,7 @@ TEST_P(OrcaTurn, BothPicturesOfATurnAndItsTurnBackAreHeardOnce) {
             // at the board's edge then moves nothing, and whatever line Orca
             // draws at the key still shows the picture.
             const auto showsPicture = [&] {
-                return brailledTile(a, 0).find(faceSaid(v, a, faceA) + v.role()) != std::string::npos;
+                return brailledNow().find(faceSaid(v, faceA) + v.role()) != std::string::npos;
             };
             ASSERT_TRUE(waitUntil(showsPicture, kHeard))
                 << "the braille line does not show tile " << a + 1 << "'s picture:\n"
@@ -389,33 +387,32 @@ TEST_P(OrcaTurn, BothPicturesOfATurnAndItsTurnBackAreHeardOnce) {
         game.x().key("space");
         const int faceB = game.waitForFace(b);
         ASSERT_GE(faceB, 0) << "tile " << b + 1 << " did not turn";
-        turned.insert(b);
+        turnedFaces.insert(faceB);
         if (faceA == faceB) {
-            EXPECT_TRUE(reader().waitFor(upHeard(v, b, faceB, true), markB, kHeard))
+            EXPECT_TRUE(reader().waitFor(upHeard(v, faceB, true), markB, kHeard))
                 << "the found pair was not heard as found:\n"
                 << reader().heard(markB);
             continue;
         }
-        const auto heardB = reader().waitFor(upHeard(v, b, faceB), markB, kHeard);
+        const auto heardB = reader().waitFor(upHeard(v, faceB), markB, kHeard);
         ASSERT_TRUE(heardB) << "tile " << b + 1 << "'s picture was not heard:\n" << reader().heard(markB);
         EXPECT_TRUE(waitUntil(
-            [&] { return brailledTile(b, 0).find(faceSaid(v, b, faceB) + v.role()) != std::string::npos; }, kHeard))
+            [&] { return brailledNow().find(faceSaid(v, faceB) + v.role()) != std::string::npos; }, kHeard))
             << "the braille line does not show tile " << b + 1 << "'s picture:\n"
             << braille();
         // The focused tile's turn-back, after its picture, on the braille line too.
-        const auto back = reader().waitFor(downHeard(v, b), *heardB, kHeard);
+        const auto back = reader().waitFor(downHeard(v), *heardB, kHeard);
         ASSERT_TRUE(back) << "the turn-back was not heard:\n" << reader().heard(markB);
         EXPECT_TRUE(waitUntil([&] { return game.look(b) == kTurnBackFile; }, Ms(1000)));
         EXPECT_TRUE(waitUntil(
-            [&] { return brailledTile(b, 0).find(tileSaid(v, b, v.faceDown) + v.role()) != std::string::npos; },
-            kHeard))
+            [&] { return brailledNow().find(std::string(v.faceDown) + v.role()) != std::string::npos; }, kHeard))
             << braille();
 
         // Each said once.
         const auto& all = reader().spoken();
-        for (const std::string& once : {upHeard(v, a, faceA), upHeard(v, b, faceB)})
+        for (const std::string& once : {upHeard(v, faceA), upHeard(v, faceB)})
             EXPECT_EQ(std::count(all.begin() + static_cast<long>(markA), all.end(), once), 1) << once;
-        EXPECT_EQ(std::count(all.begin() + static_cast<long>(*heardB), all.end(), downHeard(v, b)), 1);
+        EXPECT_EQ(std::count(all.begin() + static_cast<long>(*heardB), all.end(), downHeard(v)), 1);
         // With the focus on the pair, its turn-back is not told again as news.
         std::this_thread::sleep_for(Ms(1000));
         EXPECT_EQ(timesSaid(sentence(turnBackSaid(v, a, b))), 0) << reader().heard(markB);
@@ -425,11 +422,11 @@ TEST_P(OrcaTurn, BothPicturesOfATurnAndItsTurnBackAreHeardOnce) {
     // The opening, once, whenever Orca came.
     EXPECT_EQ(openingsSaid(), 1) << reader().heard();
 
-    // No picture of a tile that was never turned was spoken.
+    // No picture but those of the tiles turned was spoken.
     for (const std::string& said : reader().spoken()) {
-        const auto [tile, face] = namedFace(v, said);
+        const int face = namedFace(v, said);
         if (face >= 0) {
-            EXPECT_TRUE(turned.count(tile)) << "\"" << said << "\" names a tile never turned";
+            EXPECT_TRUE(turnedFaces.count(face)) << "\"" << said << "\" names a picture never turned up";
         }
     }
 }
@@ -478,7 +475,7 @@ TEST_F(Orca, WholeGameIsWonByEarAndTheWinPanelIsHeard) {
     // Played from what Orca says alone: each turn's picture is learnt from
     // its speech, never from the screen.
     SeenBoard seen;
-    const auto turn = [&](int tile) { return turnHeard(tile); };
+    const auto turn = [&](int) { return turnHeard(); };
 
     int matches = 0;
     std::size_t mark = 0;  // before the latest second tile of a turn
@@ -510,7 +507,7 @@ TEST_F(Orca, WholeGameIsWonByEarAndTheWinPanelIsHeard) {
             ++matches;
             continue;
         }
-        ASSERT_TRUE(reader().waitFor(downHeard(voice(), b), mark, kHeard))
+        ASSERT_TRUE(reader().waitFor(downHeard(voice()), mark, kHeard))
             << "the turn-back of tile " << b + 1 << " was not heard:\n"
             << reader().heard(mark);
     }
@@ -555,7 +552,7 @@ TEST_F(Orca, TheStatusIsHeardOnDemandWithTheSecondsThePairsAndTheWaitingTile) {
         auto [a, b] = seen.nextTurn();
         ASSERT_GE(a, 0);
         ASSERT_NO_FATAL_FAILURE(focus(a));
-        const auto [first, firstMatched] = turnHeard(a);
+        const auto [first, firstMatched] = turnHeard();
         ASSERT_GE(first, 0) << reader().heard();
         seen.saw(a, first);
         if (found == 1) {
@@ -566,7 +563,7 @@ TEST_F(Orca, TheStatusIsHeardOnDemandWithTheSecondsThePairsAndTheWaitingTile) {
         if (b < 0) b = seen.secondTile(a, first);
         ASSERT_NO_FATAL_FAILURE(focus(b));
         const std::size_t mark = reader().spoken().size();
-        const auto [second, secondMatched] = turnHeard(b);
+        const auto [second, secondMatched] = turnHeard();
         ASSERT_GE(second, 0) << reader().heard();
         seen.saw(b, second);
         if (first == second) {
@@ -574,7 +571,7 @@ TEST_F(Orca, TheStatusIsHeardOnDemandWithTheSecondsThePairsAndTheWaitingTile) {
             ++found;
             continue;
         }
-        ASSERT_TRUE(reader().waitFor(downHeard(voice(), b), mark, kHeard)) << reader().heard(mark);
+        ASSERT_TRUE(reader().waitFor(downHeard(voice()), mark, kHeard)) << reader().heard(mark);
     }
 
     const std::regex status("(\\d+) seconds left, 1 of 12 pairs found, tile " + std::to_string(waiting + 1) + ", " +
@@ -631,7 +628,7 @@ TEST_F(Orca, TheStatusIsHeardOnDemandWithTheSecondsThePairsAndTheWaitingTile) {
     const bool right = waiting % 6 < 5;
     mark = reader().spoken().size();
     game().x().key(right ? "Right" : "Left");
-    const std::string neighbour = tileSaid(voice(), right ? waiting + 1 : waiting - 1, "");
+    const std::string neighbour = placeSaid(voice(), right ? waiting + 1 : waiting - 1);
     EXPECT_TRUE(waitUntil(
         [&] {
             const auto& all = reader().spoken();
@@ -651,12 +648,12 @@ TEST_F(Orca, ATurnBackTheFocusLeftIsHeardOnceNamingBothTiles) {
     for (int a = 0; a < 12; a += 2) {
         const int b = a + 1;
         ASSERT_NO_FATAL_FAILURE(focus(a));
-        const auto [faceA, matchedA] = turnHeard(a);
+        const auto [faceA, matchedA] = turnHeard();
         ASSERT_GE(faceA, 0) << reader().heard();
         ASSERT_NO_FATAL_FAILURE(focus(b));
         const std::size_t lines = reader().brailled().size();
         const std::size_t mark = reader().spoken().size();
-        const auto [faceB, matchedB] = turnHeard(b);
+        const auto [faceB, matchedB] = turnHeard();
         ASSERT_GE(faceB, 0) << reader().heard(mark);
         if (faceA == faceB) continue;
         // Down, to the row below, before the turn-back.
@@ -674,29 +671,12 @@ TEST_F(Orca, ATurnBackTheFocusLeftIsHeardOnceNamingBothTiles) {
             << braille(lines);
         std::this_thread::sleep_for(Ms(1500));
         EXPECT_EQ(timesSaid(sentence(turnBackSaid(voice(), a, b)), mark), 1) << reader().heard(mark);
-        EXPECT_EQ(timesSaid(downHeard(voice(), b), mark), 0) << reader().heard(mark);
-        EXPECT_EQ(timesSaid(downHeard(voice(), a), mark), 0) << reader().heard(mark);
+        // (Orca 48 reads the tile the focus reached as it reads a turn-back:
+        // "face down button.", once.)
+        EXPECT_EQ(timesSaid(downHeard(voice()), mark), kOrca48 ? 1 : 0) << reader().heard(mark);
         return;
     }
     FAIL() << "no pair of neighbours failed to match";
-}
-
-// The first picture an utterance names, for a tile of that number: the
-// words of a face, as a whole word, with the tile's number in the same
-// utterance; -1 if none.
-int pictureNamed(const Voice& voice, const std::string& said, int tile) {
-    if (!std::regex_search(said, std::regex("\\b" + std::to_string(tile + 1) + "\\b"))) return -1;
-    int found = -1;
-    std::size_t at = std::string::npos;
-    for (int f = 0; f < static_cast<int>(voice.faces.size()); ++f) {
-        const std::regex word(std::string("(^|[ ,])") + voice.faces.at(static_cast<std::size_t>(f)) + "($|[ ,.])");
-        std::smatch m;
-        if (std::regex_search(said, m, word) && static_cast<std::size_t>(m.position(0)) < at) {
-            at = static_cast<std::size_t>(m.position(0));
-            found = f;
-        }
-    }
-    return found;
 }
 
 double secondsBetween(std::chrono::system_clock::time_point from, std::chrono::system_clock::time_point to) {
@@ -741,7 +721,7 @@ TEST_F(Orca, APlayerWithAPerfectMemoryWinsByEarWithTwentySecondsLeft) {
     };
     // Space, and the picture named in the first utterance after it that
     // names one, once that utterance has been heard to its end.
-    const auto turn = [&](int tile) {
+    const auto turn = [&]() {
         const std::size_t from = reader().timed().size();
         const auto pressed = Clock::now();
         game().x().key("space");
@@ -751,7 +731,7 @@ TEST_F(Orca, APlayerWithAPerfectMemoryWinsByEarWithTwentySecondsLeft) {
                 const auto& all = reader().timed();
                 for (std::size_t i = from; i < all.size(); ++i) {
                     if (all[i].start < pressed) continue;
-                    const int f = pictureNamed(voice(), all[i].text, tile);
+                    const int f = namedFace(voice(), all[i].text);
                     if (f < 0) continue;
                     if (!all[i].end) return false;
                     face = f;
@@ -790,7 +770,7 @@ TEST_F(Orca, APlayerWithAPerfectMemoryWinsByEarWithTwentySecondsLeft) {
             ASSERT_TRUE(turnedBack(showing)) << "no turn-back heard:\n" << reader().heard();
         }
         showing = kNone;
-        const int first = turn(a);
+        const int first = turn();
         ++tilesTurned;
         ASSERT_GE(first, 0) << "tile " << a + 1 << "'s picture was not heard:\n" << reader().heard();
         seen.saw(a, first);
@@ -799,7 +779,7 @@ TEST_F(Orca, APlayerWithAPerfectMemoryWinsByEarWithTwentySecondsLeft) {
         jumpTo(b);
         const std::size_t mark = reader().timed().size();
         lastSpace = Clock::now();
-        const int second = turn(b);
+        const int second = turn();
         ++tilesTurned;
         if (matches == 11 && first == second) {
             ++matches;

@@ -32,8 +32,7 @@ struct Language {
     // Tile 8 (row 2, column 2) face down, and its place.
     const char* tile8FaceDown;
     const char* tile8Place;
-    // %1 the tile's number, %2 its picture.
-    const char* faceUp;
+    // %1 the tile's picture.
     const char* matched;
     const char* clock80;
     const char* clock1;
@@ -51,10 +50,9 @@ void PrintTo(const Language& l, std::ostream* os) { *os << l.code; }
 
 const Language kEnglish{
     "en",
-    "Tile 8, face down",
+    "face down",
     "row 2, column 2",
-    "Tile %1, %2",
-    "Tile %1, %2, matched",
+    "%1, matched",
     "80 seconds left",
     "1 second left",
     "Congratulations! You found all the pairs.",
@@ -65,10 +63,9 @@ const Language kEnglish{
 
 const std::vector<Language> kLanguages{
     {"de",
-     "Karte 8, verdeckt",
+     "verdeckt",
      "Reihe 2, Spalte 2",
-     "Karte %1, %2",
-     "Karte %1, %2, gefunden",
+     "%1, gefunden",
      "Noch 80 Sekunden",
      "Noch 1 Sekunde",
      "Glückwunsch! Du hast alle Paare gefunden.",
@@ -78,10 +75,9 @@ const std::vector<Language> kLanguages{
      "Ein Bild des Spiels konnte nicht gelesen werden, darum muss das Spiel enden.",
      "Im Spiel ist etwas schiefgegangen, darum muss es enden."},
     {"fr",
-     "Carte 8, face cachée",
+     "face cachée",
      "ligne 2, colonne 2",
-     "Carte %1, %2",
-     "Carte %1, %2, trouvée",
+     "%1, trouvée",
      "Il reste 80 secondes",
      "Il reste 1 seconde",
      "Bravo\u00a0! Vous avez trouvé toutes les paires.",
@@ -91,10 +87,9 @@ const std::vector<Language> kLanguages{
      "Une des images du jeu n’a pas pu être lue, le jeu doit donc s’arrêter.",
      "Quelque chose s’est mal passé dans le jeu, il doit donc s’arrêter."},
     {"es",
-     "Ficha 8, boca abajo",
+     "boca abajo",
      "fila 2, columna 2",
-     "Ficha %1, %2",
-     "Ficha %1, %2, emparejada",
+     "%1, emparejada",
      "Quedan 80 segundos",
      "Queda 1 segundo",
      "¡Enhorabuena! Has encontrado todas las parejas.",
@@ -103,10 +98,9 @@ const std::vector<Language> kLanguages{
      "No se pudo leer una de las imágenes del juego, así que el juego tiene que terminar.",
      "Algo salió mal dentro del juego, así que tiene que terminar."},
     {"it",
-     "Tessera 8, coperta",
+     "coperta",
      "riga 2, colonna 2",
-     "Tessera %1, %2",
-     "Tessera %1, %2, abbinata",
+     "%1, abbinata",
      "Mancano 80 secondi",
      "Manca 1 secondo",
      "Complimenti! Hai trovato tutte le coppie.",
@@ -116,10 +110,9 @@ const std::vector<Language> kLanguages{
      "Non è stato possibile leggere una delle immagini del gioco, quindi il gioco deve terminare.",
      "Qualcosa è andato storto nel gioco, quindi deve terminare."},
     {"pt_BR",
-     "Peça 8, virada para baixo",
+     "virada para baixo",
      "linha 2, coluna 2",
-     "Peça %1, %2",
-     "Peça %1, %2, encontrada",
+     "%1, encontrada",
      "Faltam 80 segundos",
      "Falta 1 segundo",
      "Parabéns! Você encontrou todos os pares.",
@@ -128,10 +121,9 @@ const std::vector<Language> kLanguages{
      "Não foi possível ler uma das imagens do jogo, então o jogo precisa terminar.",
      "Algo deu errado no jogo, então ele precisa terminar."},
     {"pl",
-     "Karta 8, zakryta",
+     "zakryta",
      "rząd 2, kolumna 2",
-     "Karta %1, %2",
-     "Karta %1, %2, znaleziona",
+     "%1, znaleziona",
      "Zostało 80 sekund",
      "Została 1 sekunda",
      "Gratulacje! Wszystkie pary znalezione.",
@@ -141,10 +133,9 @@ const std::vector<Language> kLanguages{
      "Nie udało się wczytać jednego z obrazków gry, więc gra musi się zakończyć.",
      "W grze coś poszło nie tak, więc musi się ona zakończyć."},
     {"ru",
-     "Карточка 8, закрыта",
+     "закрыта",
      "ряд 2, столбец 2",
-     "Карточка %1, %2",
-     "Карточка %1, %2, найдена",
+     "%1, найдена",
      "Осталось 80 секунд",
      "Осталась 1 секунда",
      "Поздравляем! Все пары найдены.",
@@ -154,10 +145,9 @@ const std::vector<Language> kLanguages{
      "Не удалось прочитать одну из картинок игры, поэтому игра должна завершиться.",
      "В игре что-то пошло не так, поэтому она должна завершиться."},
     {"uk",
-     "Картка 8, закрита",
+     "закрита",
      "ряд 2, стовпець 2",
-     "Картка %1, %2",
-     "Картка %1, %2, знайдена",
+     "%1, знайдена",
      "Залишилося 80 секунд",
      "Залишилася 1 секунда",
      "Вітаємо! Усі пари знайдено.",
@@ -167,10 +157,9 @@ const std::vector<Language> kLanguages{
      "Не вдалося прочитати один із малюнків гри, тому гра має завершитися.",
      "У грі щось пішло не так, тому вона має завершитися."},
     {"ja",
-     "カード8、うら",
+     "うら",
      "2行目、2列目",
-     "カード%1、%2",
-     "カード%1、%2、そろった",
+     "%1、そろった",
      "残り80秒",
      "残り1秒",
      "おめでとう！ペアをぜんぶ見つけたね。",
@@ -180,10 +169,9 @@ const std::vector<Language> kLanguages{
      "ゲームの絵の1つが読み込めなかったので、ゲームを終わります。",
      "ゲームの中で問題が起きたので、ゲームを終わります。"},
     {"zh_CN",
-     "卡片8，未翻开",
+     "未翻开",
      "第2行，第2列",
-     "卡片%1，%2",
-     "卡片%1，%2，已配对",
+     "%1，已配对",
      "还剩80秒",
      "还剩1秒",
      "恭喜！你找到了全部配对。",
@@ -192,10 +180,9 @@ const std::vector<Language> kLanguages{
      "游戏里的一张图片读不出来，所以游戏必须结束。",
      "游戏内部出了问题，所以必须结束。"},
     {"ar",
-     "البطاقة 8، مقلوبة",
+     "مقلوبة",
      "الصف 2، العمود 2",
-     "البطاقة %1، %2",
-     "البطاقة %1، %2، مطابقة",
+     "%1، مطابقة",
      "بقيت 80 ثانية",
      "بقيت 1 ثانية",
      "أحسنت! وجدت كل الأزواج.",
@@ -264,10 +251,9 @@ void expectSpokenIn(const Language& language, TranslatedWindow& t) {
     auto face = [&](int index) { return QString::fromUtf8(language.faces.at(std::size_t(t.faceId(index)))); };
     t.click(pair.at(0));
     t.click(pair.at(1));
-    for (int i : pair)
-        EXPECT_EQ(t.nameOfTile(i), QString::fromUtf8(language.matched).arg(QString::number(i + 1), face(i)));
+    for (int i : pair) EXPECT_EQ(t.nameOfTile(i), QString::fromUtf8(language.matched).arg(face(i)));
     t.click(other);
-    EXPECT_EQ(t.nameOfTile(other), QString::fromUtf8(language.faceUp).arg(QString::number(other + 1), face(other)));
+    EXPECT_EQ(t.nameOfTile(other), face(other));
 
     // The status's parts are joined with the language's own comma: where
     // its texts have no Latin comma (Japanese, Chinese, Arabic), the status
@@ -618,7 +604,7 @@ TEST(Untranslated, ATranslationWithTextsMissingPlaysWithThoseInEnglish) {
     ASSERT_TRUE(partial.load(QStringLiteral(":/partial/partial_de.qm")));
     installTranslator(partial);
     Language expected = kEnglish;
-    expected.tile8FaceDown = "Karte 8, verdeckt";
+    expected.tile8FaceDown = "verdeckt";
     expected.faces.at(0) = "Stern";
     {
         TranslatedWindow t{QStringLiteral("nl")};  // the English file under the partial one
