@@ -225,9 +225,9 @@
         <translation>المسافة تقلب بطاقة، وF1 يخبرك بالمفاتيح.</translation>
     </message>
     <message>
-        <source>Find the 12 pairs among the 24 tiles within 80 seconds. %1</source>
+        <source>Find the 12 pairs within 80 seconds. %1</source>
         <extracomment>The opening of a game before its first second: %1 is the keys.</extracomment>
-        <translation>اعثر على الأزواج الـ12 بين البطاقات الـ24 خلال 80 ثانية. %1</translation>
+        <translation>اعثر على الأزواج الـ12 خلال 80 ثانية. %1</translation>
     </message>
 </context>
 </TS>

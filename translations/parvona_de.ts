@@ -217,9 +217,9 @@
         <translation>Die Leertaste dreht eine Karte um, F1 sagt die Tasten.</translation>
     </message>
     <message>
-        <source>Find the 12 pairs among the 24 tiles within 80 seconds. %1</source>
+        <source>Find the 12 pairs within 80 seconds. %1</source>
         <extracomment>The opening of a game before its first second: %1 is the keys.</extracomment>
-        <translation>Finde die 12 Paare unter den 24 Karten in 80 Sekunden. %1</translation>
+        <translation>Finde die 12 Paare in 80 Sekunden. %1</translation>
     </message>
 </context>
 </TS>

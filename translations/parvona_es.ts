@@ -217,9 +217,9 @@
         <translation>Espacio da la vuelta a una ficha, F1 dice las teclas.</translation>
     </message>
     <message>
-        <source>Find the 12 pairs among the 24 tiles within 80 seconds. %1</source>
+        <source>Find the 12 pairs within 80 seconds. %1</source>
         <extracomment>The opening of a game before its first second: %1 is the keys.</extracomment>
-        <translation>Encuentra las 12 parejas entre las 24 fichas en 80 segundos. %1</translation>
+        <translation>Encuentra las 12 parejas en 80 segundos. %1</translation>
     </message>
 </context>
 </TS>

@@ -217,9 +217,9 @@
         <translation>Espace retourne une carte, F1 donne les touches.</translation>
     </message>
     <message>
-        <source>Find the 12 pairs among the 24 tiles within 80 seconds. %1</source>
+        <source>Find the 12 pairs within 80 seconds. %1</source>
         <extracomment>The opening of a game before its first second: %1 is the keys.</extracomment>
-        <translation>Trouvez les 12 paires parmi les 24 cartes en 80 secondes. %1</translation>
+        <translation>Trouvez les 12 paires en 80 secondes. %1</translation>
     </message>
 </context>
 </TS>

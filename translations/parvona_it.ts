@@ -217,9 +217,9 @@
         <translation>Spazio gira una tessera, F1 dice i tasti.</translation>
     </message>
     <message>
-        <source>Find the 12 pairs among the 24 tiles within 80 seconds. %1</source>
+        <source>Find the 12 pairs within 80 seconds. %1</source>
         <extracomment>The opening of a game before its first second: %1 is the keys.</extracomment>
-        <translation>Trova le 12 coppie tra le 24 tessere in 80 secondi. %1</translation>
+        <translation>Trova le 12 coppie in 80 secondi. %1</translation>
     </message>
 </context>
 </TS>

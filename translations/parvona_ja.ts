@@ -215,9 +215,9 @@
         <translation>スペースでめくる、F1でキーがわかるよ。</translation>
     </message>
     <message>
-        <source>Find the 12 pairs among the 24 tiles within 80 seconds. %1</source>
+        <source>Find the 12 pairs within 80 seconds. %1</source>
         <extracomment>The opening of a game before its first second: %1 is the keys.</extracomment>
-        <translation>24まいのカードから12組のペアを80秒で見つけよう。%1</translation>
+        <translation>12組のペアを80秒で見つけよう。%1</translation>
     </message>
 </context>
 </TS>

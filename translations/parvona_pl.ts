@@ -219,9 +219,9 @@
         <translation>Spacja odwraca kartę, F1 mówi, jakie są klawisze.</translation>
     </message>
     <message>
-        <source>Find the 12 pairs among the 24 tiles within 80 seconds. %1</source>
+        <source>Find the 12 pairs within 80 seconds. %1</source>
         <extracomment>The opening of a game before its first second: %1 is the keys.</extracomment>
-        <translation>Znajdź 12 par wśród 24 kart w 80 sekund. %1</translation>
+        <translation>Znajdź 12 par w 80 sekund. %1</translation>
     </message>
 </context>
 </TS>

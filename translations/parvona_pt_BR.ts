@@ -217,9 +217,9 @@
         <translation>Espaço vira uma peça, F1 diz as teclas.</translation>
     </message>
     <message>
-        <source>Find the 12 pairs among the 24 tiles within 80 seconds. %1</source>
+        <source>Find the 12 pairs within 80 seconds. %1</source>
         <extracomment>The opening of a game before its first second: %1 is the keys.</extracomment>
-        <translation>Encontre os 12 pares entre as 24 peças em 80 segundos. %1</translation>
+        <translation>Encontre os 12 pares em 80 segundos. %1</translation>
     </message>
 </context>
 </TS>

@@ -219,9 +219,9 @@
         <translation>Пробел переворачивает карточку, F1 называет клавиши.</translation>
     </message>
     <message>
-        <source>Find the 12 pairs among the 24 tiles within 80 seconds. %1</source>
+        <source>Find the 12 pairs within 80 seconds. %1</source>
         <extracomment>The opening of a game before its first second: %1 is the keys.</extracomment>
-        <translation>Найди 12 пар среди 24 карточек за 80 секунд. %1</translation>
+        <translation>Найди 12 пар за 80 секунд. %1</translation>
     </message>
 </context>
 </TS>

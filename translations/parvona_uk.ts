@@ -219,9 +219,9 @@
         <translation>Пробіл перевертає картку, F1 називає клавіші.</translation>
     </message>
     <message>
-        <source>Find the 12 pairs among the 24 tiles within 80 seconds. %1</source>
+        <source>Find the 12 pairs within 80 seconds. %1</source>
         <extracomment>The opening of a game before its first second: %1 is the keys.</extracomment>
-        <translation>Знайди 12 пар серед 24 карток за 80 секунд. %1</translation>
+        <translation>Знайди 12 пар за 80 секунд. %1</translation>
     </message>
 </context>
 </TS>

@@ -215,9 +215,9 @@
         <translation>空格键翻开卡片，F1键介绍所有按键。</translation>
     </message>
     <message>
-        <source>Find the 12 pairs among the 24 tiles within 80 seconds. %1</source>
+        <source>Find the 12 pairs within 80 seconds. %1</source>
         <extracomment>The opening of a game before its first second: %1 is the keys.</extracomment>
-        <translation>在80秒内从24张卡片中找出12对图案。%1</translation>
+        <translation>在80秒内找出12对图案。%1</translation>
     </message>
 </context>
 </TS>

@@ -97,8 +97,7 @@ QString opening(const facts::ShownTiles& tiles, const std::string& caption, bool
         //: %2 the keys.
         return QCoreApplication::translate("Window", "Find the 12 pairs among the 24 tiles: %1. %2").arg(now, told);
     //: The opening of a game before its first second: %1 is the keys.
-    return QCoreApplication::translate("Window", "Find the 12 pairs among the 24 tiles within 80 seconds. %1")
-        .arg(told);
+    return QCoreApplication::translate("Window", "Find the 12 pairs within 80 seconds. %1").arg(told);
 }
 
 QString turnBack(int first, int second) {

@@ -24,7 +24,7 @@ from atspi_client import Failure, find_window, wait_for  # noqa: E402
 warnings.simplefilter("ignore", DeprecationWarning)
 
 # Before the game's first second, and once it has begun.
-OPENINGS = ("Find the 12 pairs among the 24 tiles within 80 seconds.", "Find the 12 pairs among the 24 tiles: ")
+OPENINGS = ("Find the 12 pairs within 80 seconds.", "Find the 12 pairs among the 24 tiles: ")
 
 pid = int(sys.argv[1])
 after = float(sys.argv[2])

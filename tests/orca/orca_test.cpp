@@ -63,25 +63,23 @@ const Voice kEnglish{
     "grayed",
     "notification",
     "Tiles %1 and %2, face down",
-    "Find the 12 pairs among the 24 tiles within 80 seconds. Space turns a tile, F1 tells the keys.",
+    "Find the 12 pairs within 80 seconds. Space turns a tile, F1 tells the keys.",
     "Find the 12 pairs among the 24 tiles: ",
     {"star", "heart", "moon", "sun", "drop", "leaf", "bolt", "key", "crown", "bell", "fish", "anchor"}};
-const Voice kGerman{
-    "German",
-    "de",
-    "Reihe %1, Spalte %2",
-    "verdeckt",
-    ", gefunden",
-    " Druckknopf",
-    " button",
-    "ausgegraut",
-    "Benachrichtigung",
-    "Karten %1 und %2, verdeckt",
-    "Finde die 12 Paare unter den 24 Karten in 80 Sekunden. Die Leertaste dreht eine Karte um, F1 sagt die "
-    "Tasten.",
-    "Finde die 12 Paare unter den 24 Karten: ",
-    {"Stern", "Herz", "Mond", "Sonne", "Tropfen", "Blatt", "Blitz", "Schlüssel", "Krone", "Glocke", "Fisch",
-     "Anker"}};
+const Voice kGerman{"German",
+                    "de",
+                    "Reihe %1, Spalte %2",
+                    "verdeckt",
+                    ", gefunden",
+                    " Druckknopf",
+                    " button",
+                    "ausgegraut",
+                    "Benachrichtigung",
+                    "Karten %1 und %2, verdeckt",
+                    "Finde die 12 Paare in 80 Sekunden. Die Leertaste dreht eine Karte um, F1 sagt die Tasten.",
+                    "Finde die 12 Paare unter den 24 Karten: ",
+                    {"Stern", "Herz", "Mond", "Sonne", "Tropfen", "Blatt", "Blitz", "Schlüssel", "Krone", "Glocke",
+                     "Fisch", "Anker"}};
 
 // A language of three plural forms and marked letters, whose role words
 // Orca takes from at-spi2-core's Polish.
@@ -95,7 +93,7 @@ const Voice kPolish{"Polish",
                     "wyszarzony",
                     "powiadomienie",
                     "Karty %1 i %2, zakryte",
-                    "Znajdź 12 par wśród 24 kart w 80 sekund. Spacja odwraca kartę, F1 mówi, jakie są klawisze.",
+                    "Znajdź 12 par w 80 sekund. Spacja odwraca kartę, F1 mówi, jakie są klawisze.",
                     "Znajdź 12 par wśród 24 kart: ",
                     {"gwiazda", "serce", "księżyc", "słońce", "kropla", "liść", "piorun", "klucz", "korona",
                      "dzwonek", "ryba", "kotwica"}};
@@ -765,11 +763,14 @@ TEST_F(Orca, APlayerWithAPerfectMemoryWinsByEarWithTwentySecondsLeft) {
     while (matches < 12) {
         auto [a, b] = seen.nextTurn();
         ASSERT_GE(a, 0);
-        jumpTo(a);
+        // Waited for on the pair, where the focused tile's own new name
+        // tells it at once; elsewhere it would come as a notice, after
+        // Orca's word for one.
         if (showing != kNone) {
             ASSERT_TRUE(turnedBack(showing)) << "no turn-back heard:\n" << reader().heard();
         }
         showing = kNone;
+        jumpTo(a);
         const int first = turn();
         ++tilesTurned;
         ASSERT_GE(first, 0) << "tile " << a + 1 << "'s picture was not heard:\n" << reader().heard();

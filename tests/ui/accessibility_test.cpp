@@ -115,7 +115,7 @@ protected:
         "the pairs; F1 repeats this.";
     // Told unasked, short enough to be heard out in the game's first seconds.
     static inline const QString kOpening =
-        "Find the 12 pairs among the 24 tiles within 80 seconds. Space turns a tile, F1 tells the keys.";
+        "Find the 12 pairs within 80 seconds. Space turns a tile, F1 tells the keys.";
 
     // A non-matching pair: the first tile and another of a different face.
     std::pair<int, int> nonPair(int a = 0) {
@@ -670,7 +670,7 @@ TEST_F(SpokenWindowTest, TheHelpKeyTellsTheOpeningAsItIsTrueWhenAskedFor) {
         const QStringList said = notifiedWithOpening();
         return said.isEmpty() ? QString() : said.back();
     };
-    EXPECT_EQ(help(), "Find the 12 pairs among the 24 tiles within 80 seconds. " + kKeys);
+    EXPECT_EQ(help(), "Find the 12 pairs within 80 seconds. " + kKeys);
 
     std::map<int, std::vector<int>> pairs;
     for (int i = 0; i < Form1Window::kTiles; ++i) pairs[faceId(i)].push_back(i);
