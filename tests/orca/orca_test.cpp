@@ -669,9 +669,9 @@ TEST_F(Orca, ATurnBackTheFocusLeftIsHeardOnceNamingBothTiles) {
             << braille(lines);
         std::this_thread::sleep_for(Ms(1500));
         EXPECT_EQ(timesSaid(sentence(turnBackSaid(voice(), a, b)), mark), 1) << reader().heard(mark);
-        // (Orca 48 reads the tile the focus reached as it reads a turn-back:
-        // "face down button.", once.)
-        EXPECT_EQ(timesSaid(downHeard(voice()), mark), kOrca48 ? 1 : 0) << reader().heard(mark);
+        // (The tile the focus reached is read as one that cannot be pressed
+        // while the pair shows.)
+        EXPECT_EQ(timesSaid(downHeard(voice()), mark), 0) << reader().heard(mark);
         return;
     }
     FAIL() << "no pair of neighbours failed to match";
