@@ -233,25 +233,35 @@ void ScreenReader::readSpeechLog() {
     speechLogRead_ += chunk.size();
     speechPartial_ += chunk;
     static const std::string kSent = "Command sent to output module: |";
-    static const std::string kEvent = "Event from output module";
+    // Where the speech module plays the sound itself (speech-dispatcher
+    // 0.11, Debian 12), its own begin and end events follow the sound; where
+    // the server plays it (0.12, Debian 13), the module's end comes when the
+    // sound is handed over, and only the server's replies to its client
+    // (Orca) follow the sound.
+    static const std::string kServerAudio = "Initialized for server audio for espeak-ng";
     std::size_t begin = 0;
     for (std::size_t end; (end = speechPartial_.find('\n', begin)) != std::string::npos; begin = end + 1) {
         const std::string line = speechPartial_.substr(begin, end - begin);
+        if (line.find(kServerAudio) != std::string::npos) serverAudio_ = true;
         if (const auto sent = line.find(kSent); sent != std::string::npos) {
             const auto close = line.rfind('|');
             if (close > sent + kSent.size())
                 speechPending_ = plainWords(line.substr(sent + kSent.size(), close - sent - kSent.size()));
             continue;
         }
-        if (line.find(kEvent) == std::string::npos) continue;
+        const bool event = serverAudio_ ? line.find(":REPLY:|70") != std::string::npos
+                                        : line.find("Event from output module") != std::string::npos;
+        if (!event) continue;
         const auto stamp = speechStamp(line);
         if (!stamp) continue;
-        if (line.find("|701 BEGIN") != std::string::npos) {
+        const bool began = line.find(serverAudio_ ? "|701-" : "|701 BEGIN") != std::string::npos;
+        const bool ended = line.find(serverAudio_ ? "|702-" : "|702 END") != std::string::npos;
+        const bool stopped = line.find(serverAudio_ ? "|703-" : "|703 STOP") != std::string::npos;
+        if (began) {
             timed_.push_back({.text = speechPending_, .start = *stamp, .end = std::nullopt, .cut = false});
-        } else if (!timed_.empty() && !timed_.back().end &&
-                   (line.find("|702 END") != std::string::npos || line.find("|703 STOP") != std::string::npos)) {
+        } else if (!timed_.empty() && !timed_.back().end && (ended || stopped)) {
             timed_.back().end = *stamp;
-            timed_.back().cut = line.find("|703 STOP") != std::string::npos;
+            timed_.back().cut = stopped;
         }
     }
     speechPartial_.erase(0, begin);

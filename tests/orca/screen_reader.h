@@ -95,6 +95,7 @@ private:
     std::size_t speechLogRead_ = 0;
     std::string speechPartial_;
     std::string speechPending_;
+    bool serverAudio_ = false;
     std::vector<Utterance> timed_;
 };
 
