@@ -239,6 +239,8 @@ void ScreenReader::readSpeechLog() {
     // sound is handed over, and only the server's replies to its client
     // (Orca) follow the sound.
     static const std::string kServerAudio = "Initialized for server audio for espeak-ng";
+    static const std::string kQueued = "Queueing message |";
+    static const std::string kReply = ":REPLY:|";
     std::size_t begin = 0;
     for (std::size_t end; (end = speechPartial_.find('\n', begin)) != std::string::npos; begin = end + 1) {
         const std::string line = speechPartial_.substr(begin, end - begin);
@@ -249,19 +251,42 @@ void ScreenReader::readSpeechLog() {
                 speechPending_ = plainWords(line.substr(sent + kSent.size(), close - sent - kSent.size()));
             continue;
         }
-        const bool event = serverAudio_ ? line.find(":REPLY:|70") != std::string::npos
-                                        : line.find("Event from output module") != std::string::npos;
-        if (!event) continue;
+        // The server numbers the messages in the order it queues them, and
+        // its replies name the message.
+        if (const auto queued = line.find(kQueued); queued != std::string::npos) {
+            const auto close = line.rfind("| with priority");
+            if (close != std::string::npos && close > queued + kQueued.size())
+                queuedTexts_.push_back(
+                    plainWords(line.substr(queued + kQueued.size(), close - queued - kQueued.size())));
+            continue;
+        }
         const auto stamp = speechStamp(line);
         if (!stamp) continue;
-        const bool began = line.find(serverAudio_ ? "|701-" : "|701 BEGIN") != std::string::npos;
-        const bool ended = line.find(serverAudio_ ? "|702-" : "|702 END") != std::string::npos;
-        const bool stopped = line.find(serverAudio_ ? "|703-" : "|703 STOP") != std::string::npos;
-        if (began) {
+        if (serverAudio_) {
+            const auto reply = line.find(kReply);
+            if (reply == std::string::npos || line.size() < reply + kReply.size() + 5) continue;
+            const std::string code = line.substr(reply + kReply.size(), 3);
+            const std::size_t id = std::strtoul(line.c_str() + reply + kReply.size() + 4, nullptr, 10);
+            if (code == "701") {
+                const std::string text = id >= 1 && id <= queuedTexts_.size() ? queuedTexts_[id - 1]
+                                                                              : std::string();
+                timedById_[id] = timed_.size();
+                timed_.push_back({.text = text, .start = *stamp, .end = std::nullopt, .cut = false});
+            } else if (code == "702" || code == "703") {
+                const auto at = timedById_.find(id);
+                if (at == timedById_.end()) continue;
+                timed_[at->second].end = *stamp;
+                timed_[at->second].cut = code == "703";
+            }
+            continue;
+        }
+        if (line.find("Event from output module") == std::string::npos) continue;
+        if (line.find("|701 BEGIN") != std::string::npos) {
             timed_.push_back({.text = speechPending_, .start = *stamp, .end = std::nullopt, .cut = false});
-        } else if (!timed_.empty() && !timed_.back().end && (ended || stopped)) {
+        } else if (!timed_.empty() && !timed_.back().end &&
+                   (line.find("|702 END") != std::string::npos || line.find("|703 STOP") != std::string::npos)) {
             timed_.back().end = *stamp;
-            timed_.back().cut = stopped;
+            timed_.back().cut = line.find("|703 STOP") != std::string::npos;
         }
     }
     speechPartial_.erase(0, begin);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <chrono>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -96,6 +97,8 @@ private:
     std::string speechPartial_;
     std::string speechPending_;
     bool serverAudio_ = false;
+    std::vector<std::string> queuedTexts_;
+    std::map<std::size_t, std::size_t> timedById_;  // message number, entry of timed_
     std::vector<Utterance> timed_;
 };
 
