@@ -260,8 +260,13 @@ void ScreenReader::readSpeechLog() {
                     plainWords(line.substr(queued + kQueued.size(), close - queued - kQueued.size())));
             continue;
         }
-        const auto stamp = speechStamp(line);
+        auto stamp = speechStamp(line);
         if (!stamp) continue;
+        // The log takes a stamp's second and its microseconds apart: at the
+        // turn of a second it may write the old second with the new
+        // microseconds, a second early. Lines are written in order.
+        if (lastStamp_ && *stamp + std::chrono::milliseconds(500) < *lastStamp_) *stamp += std::chrono::seconds(1);
+        lastStamp_ = stamp;
         if (serverAudio_) {
             const auto reply = line.find(kReply);
             if (reply == std::string::npos || line.size() < reply + kReply.size() + 5) continue;

@@ -97,6 +97,7 @@ private:
     std::string speechPartial_;
     std::string speechPending_;
     bool serverAudio_ = false;
+    std::optional<std::chrono::system_clock::time_point> lastStamp_;
     std::vector<std::string> queuedTexts_;
     std::map<std::size_t, std::size_t> timedById_;  // message number, entry of timed_
     std::vector<Utterance> timed_;
