@@ -773,7 +773,10 @@ TEST_F(Orca, APlayerWithAPerfectMemoryWinsByEarWithTwentySecondsLeft) {
         jumpTo(a);
         const int first = turn();
         ++tilesTurned;
-        ASSERT_GE(first, 0) << "tile " << a + 1 << "'s picture was not heard:\n" << reader().heard();
+        ASSERT_GE(first, 0) << "tile " << a + 1 << "'s picture was not heard, "
+                            << secondsBetween(shownAfter(), Clock::now()) << " s into the game with " << matches
+                            << " pairs found:\n"
+                            << reader().heard();
         seen.saw(a, first);
         if (b < 0) b = seen.secondTile(a, first);
         ASSERT_GE(b, 0);
@@ -786,7 +789,10 @@ TEST_F(Orca, APlayerWithAPerfectMemoryWinsByEarWithTwentySecondsLeft) {
             ++matches;
             break;
         }
-        ASSERT_GE(second, 0) << "tile " << b + 1 << "'s picture was not heard:\n" << reader().heard();
+        ASSERT_GE(second, 0) << "tile " << b + 1 << "'s picture was not heard, "
+                             << secondsBetween(shownAfter(), Clock::now()) << " s into the game with " << matches
+                             << " pairs found:\n"
+                             << reader().heard();
         seen.saw(b, second);
         if (first == second) {
             seen.match(a, b);
