@@ -7,12 +7,15 @@ set -euo pipefail
 # build: the drawing tool letters the pictures' words from font files, Arabic
 # in KACST One and Japanese and Chinese in Noto Sans CJK (which the window's
 # tests also need for those languages' labels).
+# test: locales generates the session locale of each language, in which the
+# language tests start the game (see session_locales below), and holds the
+# system's locale aliases that the choice of language reads.
 # fuzz: libclang-rt-dev holds the runtime of Debian's default clang, with
 # libFuzzer, which clang itself only recommends; gettext's msgfmt makes the
 # desktop entry and metainfo that every configuration builds.
 declare -A groups=(
     [build]="cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-l10n-tools gettext libgl-dev libxcb1-dev fonts-liberation2 fonts-dejavu-core fonts-kacst-one fonts-noto-cjk"
-    [test]="libgtest-dev libgmock-dev python3 weston qt6-wayland qt6-base-private-dev xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick openbox icewm strace libx11-dev libxtst-dev dbus-x11 dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0 orca speech-dispatcher speech-dispatcher-espeak-ng pulseaudio pulseaudio-utils appstream desktop-file-utils mandoc"
+    [test]="locales libgtest-dev libgmock-dev python3 weston qt6-wayland qt6-base-private-dev xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick openbox icewm strace libx11-dev libxtst-dev dbus-x11 dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0 orca speech-dispatcher speech-dispatcher-espeak-ng pulseaudio pulseaudio-utils appstream desktop-file-utils mandoc"
     [fuzz]="cmake make clang libclang-rt-dev gettext"
     [bench]="libbenchmark-dev xvfb xauth xdotool x11-utils openbox libx11-dev libxext-dev libxtst-dev"
     [package]="dpkg-dev file lintian appstream desktop-file-utils mandoc"
@@ -22,6 +25,10 @@ declare -A groups=(
     # it, ip brings up the loopback of its private network.
     [debian13]="mmdebstrap git iproute2"
 )
+
+# The session locale of a player of each language (test group): the game
+# runs in it as on that player's desktop.
+session_locales="de_DE fr_FR es_ES it_IT pt_BR pl_PL ru_RU uk_UA ja_JP zh_CN ar_EG"
 
 list=false
 if [[ ${1:-} == --list ]]; then
@@ -42,14 +49,31 @@ for g in "$@"; do
         fi
     done
 done
-[[ ${#want[@]} -eq 0 ]] && exit 0
+$list && exit 0
 
-echo "Installing: ${want[*]}"
 sudo=()
-if [[ $(id -u) -ne 0 ]]; then
-    command -v sudo >/dev/null || { echo "deps.sh: need root or sudo to install ${want[*]}" >&2; exit 1; }
-    sudo=(sudo)
+as_root() {
+    if [[ $(id -u) -ne 0 ]]; then
+        command -v sudo >/dev/null || { echo "deps.sh: need root or sudo to $1" >&2; exit 1; }
+        sudo=(sudo)
+    fi
+}
+
+if [[ ${#want[@]} -gt 0 ]]; then
+    echo "Installing: ${want[*]}"
+    as_root "install ${want[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    "${sudo[@]}" apt-get update -q
+    "${sudo[@]}" apt-get install -y -q --no-install-recommends "${want[@]}"
 fi
-export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -q
-"${sudo[@]}" apt-get install -y -q --no-install-recommends "${want[@]}"
+
+if [[ " $* " == *" test "* ]]; then
+    installed=$(locale -a 2>/dev/null)
+    for l in $session_locales; do
+        if ! grep -qx "$l.utf8" <<<"$installed"; then
+            echo "Generating the locale $l.UTF-8"
+            as_root "generate the locale $l.UTF-8"
+            "${sudo[@]}" localedef -i "$l" -f UTF-8 "$l.UTF-8"
+        fi
+    done
+fi

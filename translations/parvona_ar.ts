@@ -11,9 +11,9 @@
     <message numerus="yes">
         <source>%n seconds left</source>
         <translation>
-            <numerusform>بقيت %n ثانية</numerusform>
-            <numerusform>بقيت %n ثانية</numerusform>
-            <numerusform>بقيت %n ثانيتان</numerusform>
+            <numerusform>لم تبقَ أي ثانية</numerusform>
+            <numerusform>بقيت ثانية واحدة</numerusform>
+            <numerusform>بقيت ثانيتان</numerusform>
             <numerusform>بقيت %n ثوانٍ</numerusform>
             <numerusform>بقيت %n ثانية</numerusform>
             <numerusform>بقيت %n ثانية</numerusform>
@@ -25,12 +25,12 @@
     <message>
         <source>Visit our web site:</source>
         <extracomment>The first line of a credit label, 177 pixels wide; the site&apos;s address follows on the second line.</extracomment>
-        <translation>‎زُر موقعنا على الإنترنت:‏</translation>
+        <translation>زوروا موقعنا على الإنترنت:</translation>
     </message>
     <message>
         <source>Parvona, a memory game</source>
-        <extracomment>A credit label, 177 pixels wide, on one line.</extracomment>
-        <translation>‎Parvona، لعبة ذاكرة</translation>
+        <extracomment>A credit label, 177 pixels wide, on one line. A right-to-left language starts it with a right-to-left mark (U+200F), as the game&apos;s name comes first.</extracomment>
+        <translation>‏Parvona، لعبة ذاكرة</translation>
     </message>
 </context>
 <context>
@@ -106,11 +106,11 @@
     <name>Panel</name>
     <message>
         <source>Congratulations! You found all the pairs.</source>
-        <translation>أحسنت! وجدت كل الأزواج.</translation>
+        <translation>مبروك! وجدتم كل الأزواج.</translation>
     </message>
     <message>
         <source>Time is up. You lost the game.</source>
-        <translation>انتهى الوقت. خسرت هذه الجولة.</translation>
+        <translation>انتهى الوقت. خسرتم هذه الجولة.</translation>
     </message>
     <message>
         <source>OK</source>
@@ -150,23 +150,23 @@
         <source>%n of 12 pairs found</source>
         <extracomment>How many pairs the player has found so far, out of the 12 of a game.</extracomment>
         <translation>
-            <numerusform>وجدت %n من أصل 12 زوجًا</numerusform>
-            <numerusform>وجدت %n من أصل 12 زوجًا</numerusform>
-            <numerusform>وجدت %n من أصل 12 زوجًا</numerusform>
-            <numerusform>وجدت %n من أصل 12 زوجًا</numerusform>
-            <numerusform>وجدت %n من أصل 12 زوجًا</numerusform>
-            <numerusform>وجدت %n من أصل 12 زوجًا</numerusform>
+            <numerusform>وجدتم %n من أصل 12 زوجًا</numerusform>
+            <numerusform>وجدتم %n من أصل 12 زوجًا</numerusform>
+            <numerusform>وجدتم %n من أصل 12 زوجًا</numerusform>
+            <numerusform>وجدتم %n من أصل 12 زوجًا</numerusform>
+            <numerusform>وجدتم %n من أصل 12 زوجًا</numerusform>
+            <numerusform>وجدتم %n من أصل 12 زوجًا</numerusform>
         </translation>
     </message>
     <message>
         <source>You won the game, %1, %2</source>
         <extracomment>The status once the game is won: %1 is how many pairs were found, %2 the seconds left.</extracomment>
-        <translation>فزت باللعبة، %1، %2</translation>
+        <translation>فزتم باللعبة، %1، %2</translation>
     </message>
     <message>
         <source>Time is up, you lost the game, %1</source>
         <extracomment>The status once the time is up: %1 is how many pairs were found.</extracomment>
-        <translation>انتهى الوقت، خسرت هذه الجولة، %1</translation>
+        <translation>انتهى الوقت، خسرتم هذه الجولة، %1</translation>
     </message>
     <message>
         <source>tile %1, %2, waits for its pair</source>
@@ -177,6 +177,18 @@
         <source>, </source>
         <extracomment>Between the parts of the status (the seconds left, the pairs found, the waiting tile): the language&apos;s own comma and space, as in &quot;You won the game, %1, %2&quot;.</extracomment>
         <translation>، </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n seconds left</source>
+        <extracomment>The seconds left, as %2 of &quot;You won the game, %1, %2&quot;: written as words within that sentence (no capital), where the clock&apos;s own &quot;%n seconds left&quot; stands alone.</extracomment>
+        <translation>
+            <numerusform>لم تبقَ أي ثانية</numerusform>
+            <numerusform>بقيت ثانية واحدة</numerusform>
+            <numerusform>بقيت ثانيتان</numerusform>
+            <numerusform>بقيت %n ثوانٍ</numerusform>
+            <numerusform>بقيت %n ثانية</numerusform>
+            <numerusform>بقيت %n ثانية</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -207,7 +219,7 @@
     <message>
         <source>Arrows move; 1 to 6 jump to a column, Q, W, E, R to a row; Space turns a tile; S tells the time and the pairs; F1 repeats this.</source>
         <extracomment>The keys, told by F1. The jump keys go by their place on the keyboard: the number row&apos;s 1 to 6, and the four keys under its 1 to 4, which are Q, W, E, R on a US keyboard; name the letters that the language&apos;s usual layout has there (A, Z, E, R on a French one).</extracomment>
-        <translation>الأسهم للتنقل؛ من 1 إلى 6 للقفز إلى عمود، وض وص وث وق إلى صف؛ المسافة تقلب بطاقة؛ وS يخبرك بالوقت والأزواج؛ وF1 يعيد هذا.</translation>
+        <translation>الأسهم للتنقل؛ من 1 إلى 6 للقفز إلى عمود، وض وص وث وق إلى صف؛ المسافة تقلب بطاقة؛ وS يخبركم بالوقت والأزواج؛ وF1 يعيد هذا.</translation>
     </message>
     <message>
         <source>%1. Space on OK ends the game.</source>
@@ -217,17 +229,17 @@
     <message>
         <source>Find the 12 pairs among the 24 tiles: %1. %2</source>
         <extracomment>The opening of a game under way: %1 is the status, with the seconds left and the pairs found; %2 the keys.</extracomment>
-        <translation>اعثر على الأزواج الـ12 بين البطاقات الـ24: %1. %2</translation>
+        <translation>اعثروا على الأزواج الـ12 بين البطاقات الـ24: %1. %2</translation>
     </message>
     <message>
         <source>Space turns a tile, F1 tells the keys.</source>
         <extracomment>The end of the opening, heard when the game starts or a screen reader joins it; F1 tells every key.</extracomment>
-        <translation>المسافة تقلب بطاقة، وF1 يخبرك بالمفاتيح.</translation>
+        <translation>المسافة تقلب بطاقة، وF1 يخبركم بالمفاتيح.</translation>
     </message>
     <message>
         <source>Find the 12 pairs within 80 seconds. %1</source>
         <extracomment>The opening of a game before its first second: %1 is the keys.</extracomment>
-        <translation>اعثر على الأزواج الـ12 خلال 80 ثانية. %1</translation>
+        <translation>اعثروا على الأزواج الـ12 خلال 80 ثانية. %1</translation>
     </message>
 </context>
 </TS>

@@ -21,5 +21,13 @@
             <numerusform>%n of 12 pairs found</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n seconds left</source>
+        <extracomment>The seconds left, as %2 of &quot;You won the game, %1, %2&quot;: written as words within that sentence (no capital), where the clock&apos;s own &quot;%n seconds left&quot; stands alone.</extracomment>
+        <translation>
+            <numerusform>%n second left</numerusform>
+            <numerusform>%n seconds left</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

@@ -24,7 +24,7 @@
     </message>
     <message>
         <source>Parvona, a memory game</source>
-        <extracomment>A credit label, 177 pixels wide, on one line.</extracomment>
+        <extracomment>A credit label, 177 pixels wide, on one line. A right-to-left language starts it with a right-to-left mark (U+200F), as the game&apos;s name comes first.</extracomment>
         <translation>Parvona、記憶力ゲーム</translation>
     </message>
 </context>
@@ -33,12 +33,12 @@
     <message>
         <source>One of the game&apos;s pictures could not be read, so the game has to end.</source>
         <extracomment>The first line of the box shown when a run-time error ends the game; the technical report follows it, in English.</extracomment>
-        <translation>ゲームの絵の1つが読み込めなかったので、ゲームを終わります。</translation>
+        <translation>ゲームの絵の1つを読み込めなかったため、ゲームを終了します。</translation>
     </message>
     <message>
         <source>Something went wrong inside the game, so it has to end.</source>
         <extracomment>The first line of the box shown when a run-time error ends the game; the technical report follows it, in English.</extracomment>
-        <translation>ゲームの中で問題が起きたので、ゲームを終わります。</translation>
+        <translation>ゲームの内部で問題が発生したため、ゲームを終了します。</translation>
     </message>
 </context>
 <context>
@@ -145,7 +145,7 @@
         <source>%n of 12 pairs found</source>
         <extracomment>How many pairs the player has found so far, out of the 12 of a game.</extracomment>
         <translation>
-            <numerusform>12ペア中%nペアそろった</numerusform>
+            <numerusform>12組中%n組そろった</numerusform>
         </translation>
     </message>
     <message>
@@ -167,6 +167,13 @@
         <source>, </source>
         <extracomment>Between the parts of the status (the seconds left, the pairs found, the waiting tile): the language&apos;s own comma and space, as in &quot;You won the game, %1, %2&quot;.</extracomment>
         <translation>、</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n seconds left</source>
+        <extracomment>The seconds left, as %2 of &quot;You won the game, %1, %2&quot;: written as words within that sentence (no capital), where the clock&apos;s own &quot;%n seconds left&quot; stands alone.</extracomment>
+        <translation>
+            <numerusform>残り%n秒</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -25,7 +25,7 @@
     </message>
     <message>
         <source>Parvona, a memory game</source>
-        <extracomment>A credit label, 177 pixels wide, on one line.</extracomment>
+        <extracomment>A credit label, 177 pixels wide, on one line. A right-to-left language starts it with a right-to-left mark (U+200F), as the game&apos;s name comes first.</extracomment>
         <translation>Parvona, jogo da memória</translation>
     </message>
 </context>
@@ -169,6 +169,14 @@
         <source>, </source>
         <extracomment>Between the parts of the status (the seconds left, the pairs found, the waiting tile): the language&apos;s own comma and space, as in &quot;You won the game, %1, %2&quot;.</extracomment>
         <translation>, </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n seconds left</source>
+        <extracomment>The seconds left, as %2 of &quot;You won the game, %1, %2&quot;: written as words within that sentence (no capital), where the clock&apos;s own &quot;%n seconds left&quot; stands alone.</extracomment>
+        <translation>
+            <numerusform>falta %n segundo</numerusform>
+            <numerusform>faltam %n segundos</numerusform>
+        </translation>
     </message>
 </context>
 <context>

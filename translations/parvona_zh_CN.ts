@@ -24,7 +24,7 @@
     </message>
     <message>
         <source>Parvona, a memory game</source>
-        <extracomment>A credit label, 177 pixels wide, on one line.</extracomment>
+        <extracomment>A credit label, 177 pixels wide, on one line. A right-to-left language starts it with a right-to-left mark (U+200F), as the game&apos;s name comes first.</extracomment>
         <translation>Parvona，记忆配对游戏</translation>
     </message>
 </context>
@@ -94,7 +94,7 @@
     <message>
         <source>face up</source>
         <extracomment>A face-up tile whose picture is none of the shipped ones.</extracomment>
-        <translation>翻开</translation>
+        <translation>正面朝上</translation>
     </message>
 </context>
 <context>
@@ -136,7 +136,7 @@
     <message>
         <source>no display could be opened; the game needs a desktop session, or DISPLAY set to a running X server</source>
         <extracomment>Written to stderr after &quot;parvona: &quot;. DISPLAY is the environment variable&apos;s name and stays as it is.</extracomment>
-        <translation>无法打开显示；游戏需要桌面会话，或者把 DISPLAY 设为正在运行的 X 服务器</translation>
+        <translation>无法连接到显示服务器；游戏需要桌面会话，或者把 DISPLAY 设为正在运行的 X 服务器</translation>
     </message>
 </context>
 <context>
@@ -168,6 +168,13 @@
         <extracomment>Between the parts of the status (the seconds left, the pairs found, the waiting tile): the language&apos;s own comma and space, as in &quot;You won the game, %1, %2&quot;.</extracomment>
         <translation>，</translation>
     </message>
+    <message numerus="yes">
+        <source>%n seconds left</source>
+        <extracomment>The seconds left, as %2 of &quot;You won the game, %1, %2&quot;: written as words within that sentence (no capital), where the clock&apos;s own &quot;%n seconds left&quot; stands alone.</extracomment>
+        <translation>
+            <numerusform>还剩%n秒</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>Tile</name>
@@ -179,12 +186,12 @@
     <message>
         <source>Tiles %1 and %2, face down</source>
         <extracomment>A pair that did not match has just turned face down; %1 and %2 are the tiles&apos; numbers.</extracomment>
-        <translation>卡片%1和%2，未翻开</translation>
+        <translation>卡片%1和%2，背面朝上</translation>
     </message>
     <message>
         <source>face down</source>
         <extracomment>A tile that shows its back.</extracomment>
-        <translation>未翻开</translation>
+        <translation>背面朝上</translation>
     </message>
     <message>
         <source>%1, matched</source>
@@ -197,7 +204,7 @@
     <message>
         <source>Arrows move; 1 to 6 jump to a column, Q, W, E, R to a row; Space turns a tile; S tells the time and the pairs; F1 repeats this.</source>
         <extracomment>The keys, told by F1. The jump keys go by their place on the keyboard: the number row&apos;s 1 to 6, and the four keys under its 1 to 4, which are Q, W, E, R on a US keyboard; name the letters that the language&apos;s usual layout has there (A, Z, E, R on a French one).</extracomment>
-        <translation>方向键移动；1到6跳到某一列，Q、W、E、R跳到某一行；空格键翻开卡片；S键报告时间和配对；F1键重复本说明。</translation>
+        <translation>方向键移动；1到6跳到某一列，Q、W、E、R跳到某一行；空格键翻开卡片；S 键报告时间和配对；F1 键重复本说明。</translation>
     </message>
     <message>
         <source>%1. Space on OK ends the game.</source>
@@ -212,7 +219,7 @@
     <message>
         <source>Space turns a tile, F1 tells the keys.</source>
         <extracomment>The end of the opening, heard when the game starts or a screen reader joins it; F1 tells every key.</extracomment>
-        <translation>空格键翻开卡片，F1键介绍所有按键。</translation>
+        <translation>空格键翻开卡片，F1 键介绍所有按键。</translation>
     </message>
     <message>
         <source>Find the 12 pairs within 80 seconds. %1</source>

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QHash>
 
 #include <vector>
 
@@ -67,6 +68,31 @@ QStringList lessSpecific(QString name) {
     return out;
 }
 
+// The system's locale aliases ("japanese" for "ja_JP.eucJP"), which gettext
+// reads from this file alone. Each line holds an alias and its value; a line
+// that starts with '#' is a comment; aliases are compared without case.
+const QHash<QString, QString>& localeAliases() {
+    static const QHash<QString, QString> aliases = [] {
+        QHash<QString, QString> out;
+        QFile file(QStringLiteral("/usr/share/locale/locale.alias"));
+        if (!file.open(QIODevice::ReadOnly)) return out;
+        while (!file.atEnd()) {
+            const QList<QByteArray> words = file.readLine().simplified().split(' ');
+            if (words.size() < 2 || words.front().isEmpty() || words.front().startsWith('#')) continue;
+            const QString alias = QString::fromUtf8(words.at(0)).toLower();
+            // The first line of an alias counts, as in gettext.
+            if (!out.contains(alias)) out.insert(alias, QString::fromUtf8(words.at(1)));
+        }
+        return out;
+    }();
+    return aliases;
+}
+
+// gettext takes an alias's value in place of the name itself, once.
+QString expandAlias(const QString& name) { return localeAliases().value(name.toLower(), name); }
+
+bool isCLocale(const QString& name) { return name == QLatin1String("C") || name == QLatin1String("POSIX"); }
+
 }  // namespace
 
 LocaleSettings LocaleSettings::fromEnvironment() {
@@ -79,14 +105,18 @@ QStringList catalogueNames(const LocaleSettings& settings) {
     if (locale.isEmpty()) locale = settings.lang;
     // The C locale's messages are the program's own, which POSIX fixes:
     // that is how any program is asked for English.
-    if (locale.isEmpty() || locale == QLatin1String("C") || locale == QLatin1String("POSIX")) return {};
+    if (locale.isEmpty() || isCLocale(locale)) return {};
     const QStringList wanted = settings.language.isEmpty()
                                    ? QStringList{locale}
                                    : settings.language.split(QLatin1Char(':'), Qt::SkipEmptyParts);
     QStringList out;
-    for (const QString& name : wanted)
-        for (const QString& candidate : lessSpecific(name))
+    for (const QString& name : wanted) {
+        // C or POSIX in the list asks for the program's own texts from there
+        // on: gettext stops looking at it.
+        if (isCLocale(name)) break;
+        for (const QString& candidate : lessSpecific(expandAlias(name)))
             if (!out.contains(candidate)) out << candidate;
+    }
     return out;
 }
 

@@ -1,8 +1,9 @@
 // The program's texts in the player's language: the translations built into
 // the program as Qt resources (:/i18n/parvona_<language>.qm), chosen from the
-// session's settings by the rule that gettext programs follow, so that the
-// window speaks the language in which the desktop shows the game's menu
-// entry; English for any other language and any text a translation lacks.
+// session's settings by the rule that gettext programs follow, by which
+// desktops show the game's menu entry (a menu built on GLib follows LANGUAGE
+// under the C locale too, where every gettext program is English); English
+// for any other language and any text a translation lacks.
 // The built-in pictures that carry words follow the same choice.
 #pragma once
 
@@ -27,8 +28,10 @@ struct LocaleSettings {
 // The catalogue names to look for, most wanted first, as gettext looks for
 // them: the locale is the first set of LC_ALL, LC_MESSAGES and LANG; under
 // the C or POSIX locale (or none) there are none at all, whatever LANGUAGE
-// says; otherwise each entry of LANGUAGE in turn, or the locale itself where
-// LANGUAGE is empty. Each name is followed by its less specific forms
+// says; otherwise each entry of LANGUAGE in turn up to the first C or POSIX
+// there, or the locale itself where LANGUAGE is empty. A name that the
+// system's locale.alias lists stands for its value ("japanese" for
+// "ja_JP.eucJP"). Each name is followed by its less specific forms
 // ("pt_BR.UTF-8" by "pt_BR" and "pt"), never by a more specific one, so
 // that "pt" does not find "pt_BR".
 QStringList catalogueNames(const LocaleSettings& settings);

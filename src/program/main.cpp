@@ -11,6 +11,7 @@
 
 #include "builtin_pictures.h"
 #include "bus_guard.h"
+#include "credit_label.h"
 #include "form1_window.h"
 #include "start_up.h"
 #include "threads.h"
@@ -31,6 +32,7 @@ char* toolkitArgv[] = {programName, nullptr};
 
 int main() {
     parvona::ui::StartUp start;
+    parvona::ui::useTheDesignsFontLanguage();
     QApplication app(toolkitArgc, toolkitArgv);
     start.displayOpened();
     parvona::ui::guardAccessibilityBus();

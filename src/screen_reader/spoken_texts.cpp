@@ -53,17 +53,22 @@ QString clock(const QString& caption) {
 
 QString status(const facts::ShownTiles& tiles, const std::string& caption, bool wonPanelShown,
                bool lostPanelShown) {
-    const QString seconds = clock(QString::fromStdString(caption));
     const int found = facts::pairsFound(tiles);
     //: How many pairs the player has found so far, out of the 12 of a game.
     const QString pairs = QCoreApplication::translate("Status", "%n of 12 pairs found", nullptr, found);
-    if (wonPanelShown)
+    if (wonPanelShown) {
+        // Not the clock's own text, which stands alone as a sentence of its own.
+        const int left = QString::fromStdString(caption).toInt();
+        //: The seconds left, as %2 of "You won the game, %1, %2": written as words within that
+        //: sentence (no capital), where the clock's own "%n seconds left" stands alone.
+        const QString secondsWithin = QCoreApplication::translate("Status", "%n seconds left", nullptr, left);
         //: The status once the game is won: %1 is how many pairs were found, %2 the seconds left.
-        return QCoreApplication::translate("Status", "You won the game, %1, %2").arg(pairs, seconds);
+        return QCoreApplication::translate("Status", "You won the game, %1, %2").arg(pairs, secondsWithin);
+    }
     if (lostPanelShown)
         //: The status once the time is up: %1 is how many pairs were found.
         return QCoreApplication::translate("Status", "Time is up, you lost the game, %1").arg(pairs);
-    QStringList parts{seconds, pairs};
+    QStringList parts{clock(QString::fromStdString(caption)), pairs};
     if (const int waiting = facts::waitingTile(tiles); waiting >= 0)
         //: The first tile of a turn, face up: %1 is its number, %2 the name of its picture.
         parts << QCoreApplication::translate("Status", "tile %1, %2, waits for its pair")

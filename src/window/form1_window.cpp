@@ -13,6 +13,7 @@
 #include "credit_label.h"
 #include "picture_file.h"
 #include "pixel_ratio.h"
+#include "translations.h"
 
 namespace parvona::ui {
 
@@ -111,17 +112,21 @@ void Form1Window::build() {
 
     // The blanks push the address onto the second line; they stay out of the
     // translated words, as does the address.
-    addCreditLabel("Label4",
-                   //: The first line of a credit label, 177 pixels wide; the site's address
-                   //: follows on the second line.
-                   QCoreApplication::translate("Credits", "Visit our web site:") +
-                       QStringLiteral("                              www.example.org"),
-                   QColor(62, 87, 189), kLabel4Place);
-    addCreditLabel("Label3", QStringLiteral("parvona@example.org"), QColor(0, 128, 0), kLabel3Place);
-    addCreditLabel("Label2",
-                   //: A credit label, 177 pixels wide, on one line.
-                   QCoreApplication::translate("Credits", "Parvona, a memory game"), QColor(224, 224, 224),
-                   kLabel2Place);
+    const QString address = QStringLiteral("                              www.example.org");
+    //: The first line of a credit label, 177 pixels wide; the site's address
+    //: follows on the second line.
+    const char* const invitation = QT_TRANSLATE_NOOP("Credits", "Visit our web site:");
+    addCreditLabel(
+        "Label4",
+        {QCoreApplication::translate("Credits", invitation) + address, QString::fromLatin1(invitation) + address},
+        QColor(62, 87, 189), kLabel4Place);
+    addCreditLabel("Label3", {QStringLiteral("parvona@example.org"), QStringLiteral("parvona@example.org")},
+                   QColor(0, 128, 0), kLabel3Place);
+    //: A credit label, 177 pixels wide, on one line. A right-to-left language starts it with a
+    //: right-to-left mark (U+200F), as the game's name comes first.
+    const char* const tagline = QT_TRANSLATE_NOOP("Credits", "Parvona, a memory game");
+    addCreditLabel("Label2", {QCoreApplication::translate("Credits", tagline), QString::fromLatin1(tagline)},
+                   QColor(224, 224, 224), kLabel2Place);
 
     // The clock comes between the second and the third row of tiles.
     const int beforeClock = board::indexAt(2, 0);
@@ -150,21 +155,33 @@ void Form1Window::build() {
     keys_ = new BoardKeys(*this, controls_.tiles, {controls_.command2, controls_.command3});
 }
 
-QLabel* Form1Window::addCreditLabel(const char* name, const QString& text, QColor colour, QRect place) {
-    auto* label = new CreditLabel(text, this);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(place);
-    QFont font(QStringLiteral("Tahoma"));
+QLabel* Form1Window::addCreditLabel(const char* name, const Wording& text, QColor colour, QRect place) {
+    // The design's family for the letters it has; the translation's letters
+    // from a font of its own language, in every session language alike.
+    if (creditFamilies_.isEmpty()) {
+        creditFamilies_ << designFamily(QStringLiteral("Tahoma"));
+        if (const QString own = languageFamily(pictureLanguage()); !own.isEmpty() && !creditFamilies_.contains(own))
+            creditFamilies_ << own;
+    }
+    QFont font;
+    font.setFamilies(creditFamilies_);
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(kCreditFontPixels);
     font.setBold(true);
+    // English rather than boxes where no installed font has the language's
+    // letters (a Japanese session without a CJK font).
+    auto* label = new CreditLabel(drawable(text.translated, font) ? text.translated : text.english, this);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(place);
     label->setFont(font);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);
     palette.setColor(QPalette::Window, Qt::black);
     label->setPalette(palette);
     label->setAutoFillBackground(true);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // On the left in every language: right-to-left text runs from the right
+    // end of its line, and the line keeps to the left edge.
+    label->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignTop);
     label->setWordWrap(true);
     label->setMargin(0);
     return label;
@@ -203,7 +220,10 @@ void Form1Window::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-QString Form1Window::errorSentence(const std::string& report) {
+namespace {
+
+// The English of the sentence that leads the run-time error box.
+const char* errorSource(const std::string& report) {
     // A picture that is missing or cannot be read is the one fault a player
     // can do something about (the game's files); anything else is the game's.
     for (const ErrorNumber number :
@@ -212,13 +232,18 @@ QString Form1Window::errorSentence(const std::string& report) {
         if (report.rfind(prefix, 0) == 0)
             //: The first line of the box shown when a run-time error ends the
             //: game; the technical report follows it, in English.
-            return QCoreApplication::translate("Error",
-                                               "One of the game's pictures could not be read, so the "
-                                               "game has to end.");
+            return QT_TRANSLATE_NOOP("Error",
+                                     "One of the game's pictures could not be read, so the game has to end.");
     }
     //: The first line of the box shown when a run-time error ends the game;
     //: the technical report follows it, in English.
-    return QCoreApplication::translate("Error", "Something went wrong inside the game, so it has to end.");
+    return QT_TRANSLATE_NOOP("Error", "Something went wrong inside the game, so it has to end.");
+}
+
+}  // namespace
+
+QString Form1Window::errorSentence(const std::string& report) {
+    return QCoreApplication::translate("Error", errorSource(report));
 }
 
 void Form1Window::report(const std::string& text) {
@@ -227,6 +252,8 @@ void Form1Window::report(const std::string& text) {
     // word as on stderr.
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Parvona"), errorSentence(text), QMessageBox::Ok,
                     isVisible() ? this : nullptr);
+    // English rather than boxes where no installed font has the language's letters.
+    if (!drawable(box.text(), box.font())) box.setText(QString::fromLatin1(errorSource(text)));
     box.setInformativeText(QString::fromStdString(text));
     box.exec();
 }

@@ -64,7 +64,13 @@ protected:
 
 private:
     void build();
-    QLabel* addCreditLabel(const char* name, const QString& text, QColor colour, QRect place);
+    // A text in the player's language, and in English for where no font of
+    // the system draws that language.
+    struct Wording {
+        QString translated;
+        QString english;
+    };
+    QLabel* addCreditLabel(const char* name, const Wording& text, QColor colour, QRect place);
     void addTile(int index);
     void report(const std::string& text);
     // Runs a handler of the rules, through the dispatcher, on each `signal`;
@@ -81,6 +87,8 @@ private:
     }
 
     QPixmap background_;
+    // The credit labels' fonts, most wanted first (addCreditLabel).
+    QStringList creditFamilies_;
     RuntimeControls controls_;
     BoardKeys* keys_ = nullptr;
 

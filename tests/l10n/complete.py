@@ -48,9 +48,12 @@ def check_ts(path, language):
             forms = [f.text for f in translation.iter("numerusform")] if message.get("numerus") == "yes" \
                 else [translation.text]
             for form in forms:
+                # A plural form may say its number in words (Arabic's one and two).
+                kept = [p for p in placeholders(form) if p != "%n" or len(forms) == 1]
+                wanted = [p for p in placeholders(source) if p != "%n" or len(forms) == 1]
                 if not form:
                     problems.append(f"{where} has an empty translation")
-                elif placeholders(form) != placeholders(source):
+                elif kept != wanted:
                     problems.append(f"{where}: {form!r} does not keep the source's {placeholders(source)}")
 
 
@@ -95,6 +98,11 @@ def po(cmake, source_dir, languages, desktop, metainfo):
             if not committed.is_file():
                 problems.append(f"{committed} is missing")
                 continue
+            # A plural text added later must find the language's own forms,
+            # not gettext's default of English's two (msgfmt --check below
+            # checks the formula).
+            if not re.search(r'^"Plural-Forms: nplurals=\d+; plural=', committed.read_text(encoding="utf-8"), re.M):
+                problems.append(f"{committed.name} has no Plural-Forms header")
             merged = Path(tmp) / committed.name
             subprocess.run(["msgmerge", "--quiet", "-o", str(merged), str(committed), str(pot)], check=True)
             stats = subprocess.run(["msgfmt", "--check", "--statistics", "-o", "/dev/null", str(merged)],
@@ -113,6 +121,8 @@ def po(cmake, source_dir, languages, desktop, metainfo):
         tag = xml_lang(language)
         if f'<summary xml:lang="{tag}">' not in info or f'<p xml:lang="{tag}">' not in info:
             problems.append(f"the metainfo has no summary or description in {language} (xml:lang {tag!r})")
+        if f'<keyword xml:lang="{tag}">' not in info:
+            problems.append(f"the metainfo has no keywords in {language} (xml:lang {tag!r})")
     # The game's name is its own in every language.
     if "\nName[" in entry or "<name xml:lang=" in info:
         problems.append("the name Parvona is translated")

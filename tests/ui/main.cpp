@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "builtin_pictures.h"
+#include "credit_label.h"
 #include "translations.h"
 
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The fonts as the program takes them, in any session language.
+    parvona::ui::useTheDesignsFontLanguage();
     QApplication app(argc, argv);
     const parvona::ui::BuiltinPrefetch pictures;
     const std::unique_ptr<QTranslator> english = parvona::ui::builtinTranslator(QStringList{});

@@ -44,6 +44,9 @@ struct Language {
     // The first line of the run-time error box: for a picture, for anything else.
     const char* pictureError;
     const char* otherError;
+    // The status once the game is won with 23 seconds left, read whole: the
+    // seconds come within its sentence.
+    const char* wonStatus;
 };
 
 void PrintTo(const Language& l, std::ostream* os) { *os << l.code; }
@@ -59,7 +62,8 @@ const Language kEnglish{
     "Time is up. You lost the game.",
     {"star", "heart", "moon", "sun", "drop", "leaf", "bolt", "key", "crown", "bell", "fish", "anchor"},
     "One of the game's pictures could not be read, so the game has to end.",
-    "Something went wrong inside the game, so it has to end."};
+    "Something went wrong inside the game, so it has to end.",
+    "You won the game, 12 of 12 pairs found, 23 seconds left"};
 
 const std::vector<Language> kLanguages{
     {"de",
@@ -73,7 +77,8 @@ const std::vector<Language> kLanguages{
      {"Stern", "Herz", "Mond", "Sonne", "Tropfen", "Blatt", "Blitz", "Schlüssel", "Krone", "Glocke", "Fisch",
       "Anker"},
      "Ein Bild des Spiels konnte nicht gelesen werden, darum muss das Spiel enden.",
-     "Im Spiel ist etwas schiefgegangen, darum muss es enden."},
+     "Im Spiel ist etwas schiefgegangen, darum muss es enden.",
+     "Du hast das Spiel gewonnen, 12 von 12 Paaren gefunden, noch 23 Sekunden"},
     {"fr",
      "face cachée",
      "ligne 2, colonne 2",
@@ -85,7 +90,8 @@ const std::vector<Language> kLanguages{
      {"étoile", "cœur", "lune", "soleil", "goutte", "feuille", "éclair", "clé", "couronne", "cloche", "poisson",
       "ancre"},
      "Une des images du jeu n’a pas pu être lue, le jeu doit donc s’arrêter.",
-     "Quelque chose s’est mal passé dans le jeu, il doit donc s’arrêter."},
+     "Quelque chose s’est mal passé dans le jeu, il doit donc s’arrêter.",
+     "Vous avez gagné la partie, 12 paires sur 12 trouvées, il reste 23 secondes"},
     {"es",
      "boca abajo",
      "fila 2, columna 2",
@@ -96,7 +102,8 @@ const std::vector<Language> kLanguages{
      "Se acabó el tiempo. Has perdido la partida.",
      {"estrella", "corazón", "luna", "sol", "gota", "hoja", "rayo", "llave", "corona", "campana", "pez", "ancla"},
      "No se pudo leer una de las imágenes del juego, así que el juego tiene que terminar.",
-     "Algo salió mal dentro del juego, así que tiene que terminar."},
+     "Algo salió mal dentro del juego, así que tiene que terminar.",
+     "Has ganado la partida, 12 de 12 parejas encontradas, quedan 23 segundos"},
     {"it",
      "coperta",
      "riga 2, colonna 2",
@@ -108,7 +115,8 @@ const std::vector<Language> kLanguages{
      {"stella", "cuore", "luna", "sole", "goccia", "foglia", "fulmine", "chiave", "corona", "campana", "pesce",
       "àncora"},
      "Non è stato possibile leggere una delle immagini del gioco, quindi il gioco deve terminare.",
-     "Qualcosa è andato storto nel gioco, quindi deve terminare."},
+     "Qualcosa è andato storto nel gioco, quindi deve terminare.",
+     "Hai vinto la partita, 12 coppie su 12 trovate, mancano 23 secondi"},
     {"pt_BR",
      "virada para baixo",
      "linha 2, coluna 2",
@@ -119,7 +127,8 @@ const std::vector<Language> kLanguages{
      "O tempo acabou. Você perdeu a partida.",
      {"estrela", "coração", "lua", "sol", "gota", "folha", "raio", "chave", "coroa", "sino", "peixe", "âncora"},
      "Não foi possível ler uma das imagens do jogo, então o jogo precisa terminar.",
-     "Algo deu errado no jogo, então ele precisa terminar."},
+     "Algo deu errado no jogo, então ele precisa terminar.",
+     "Você ganhou a partida, 12 de 12 pares encontrados, faltam 23 segundos"},
     {"pl",
      "zakryta",
      "rząd 2, kolumna 2",
@@ -131,7 +140,8 @@ const std::vector<Language> kLanguages{
      {"gwiazda", "serce", "księżyc", "słońce", "kropla", "liść", "piorun", "klucz", "korona", "dzwonek", "ryba",
       "kotwica"},
      "Nie udało się wczytać jednego z obrazków gry, więc gra musi się zakończyć.",
-     "W grze coś poszło nie tak, więc musi się ona zakończyć."},
+     "W grze coś poszło nie tak, więc musi się ona zakończyć.",
+     "Gra wygrana, znaleziono 12 z 12 par, zostały 23 sekundy"},
     {"ru",
      "закрыта",
      "ряд 2, столбец 2",
@@ -143,7 +153,8 @@ const std::vector<Language> kLanguages{
      {"звезда", "сердце", "луна", "солнце", "капля", "лист", "молния", "ключ", "корона", "колокольчик", "рыба",
       "якорь"},
      "Не удалось прочитать одну из картинок игры, поэтому игра должна завершиться.",
-     "В игре что-то пошло не так, поэтому она должна завершиться."},
+     "В игре что-то пошло не так, поэтому она должна завершиться.",
+     "Игра выиграна, найдено 12 из 12 пар, осталось 23 секунды"},
     {"uk",
      "закрита",
      "ряд 2, стовпець 2",
@@ -155,7 +166,8 @@ const std::vector<Language> kLanguages{
      {"зірка", "серце", "місяць", "сонце", "крапля", "листок", "блискавка", "ключ", "корона", "дзвіночок", "риба",
       "якір"},
      "Не вдалося прочитати один із малюнків гри, тому гра має завершитися.",
-     "У грі щось пішло не так, тому вона має завершитися."},
+     "У грі щось пішло не так, тому вона має завершитися.",
+     "Гру виграно, знайдено 12 з 12 пар, залишилося 23 секунди"},
     {"ja",
      "うら",
      "2行目、2列目",
@@ -166,10 +178,11 @@ const std::vector<Language> kLanguages{
      "時間切れ。今回は負けだよ。",
      {"ほし", "ハート", "つき", "たいよう", "しずく", "はっぱ", "かみなり", "かぎ", "おうかん", "ベル", "さかな",
       "いかり"},
-     "ゲームの絵の1つが読み込めなかったので、ゲームを終わります。",
-     "ゲームの中で問題が起きたので、ゲームを終わります。"},
+     "ゲームの絵の1つを読み込めなかったため、ゲームを終了します。",
+     "ゲームの内部で問題が発生したため、ゲームを終了します。",
+     "ゲームに勝ったよ、12組中12組そろった、残り23秒"},
     {"zh_CN",
-     "未翻开",
+     "背面朝上",
      "第2行，第2列",
      "%1，已配对",
      "还剩80秒",
@@ -178,18 +191,20 @@ const std::vector<Language> kLanguages{
      "时间到了。你输了这局游戏。",
      {"星星", "爱心", "月亮", "太阳", "水滴", "叶子", "闪电", "钥匙", "王冠", "铃铛", "小鱼", "船锚"},
      "游戏里的一张图片读不出来，所以游戏必须结束。",
-     "游戏内部出了问题，所以必须结束。"},
+     "游戏内部出了问题，所以必须结束。",
+     "你赢了，已找到12对，共12对，还剩23秒"},
     {"ar",
      "مقلوبة",
      "الصف 2، العمود 2",
      "%1، مطابقة",
      "بقيت 80 ثانية",
-     "بقيت 1 ثانية",
-     "أحسنت! وجدت كل الأزواج.",
-     "انتهى الوقت. خسرت هذه الجولة.",
+     "بقيت ثانية واحدة",
+     "مبروك! وجدتم كل الأزواج.",
+     "انتهى الوقت. خسرتم هذه الجولة.",
      {"نجمة", "قلب", "قمر", "شمس", "قطرة", "ورقة", "برق", "مفتاح", "تاج", "جرس", "سمكة", "مرساة"},
      "تعذّرت قراءة إحدى صور اللعبة، لذلك يجب أن تنتهي اللعبة.",
-     "حدث خطأ داخل اللعبة، لذلك يجب أن تنتهي."},
+     "حدث خطأ داخل اللعبة، لذلك يجب أن تنتهي.",
+     "فزتم باللعبة، وجدتم 12 من أصل 12 زوجًا، بقيت 23 ثانية"},
 };
 
 QString nameOf(QObject* object) {
@@ -231,6 +246,15 @@ public:
     std::vector<std::string> reports;
 };
 
+// What the screen reader's command reads from the window's status bar.
+QString statusOf(Form1Window& window) {
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+        if (iface && iface->role() == QAccessible::StatusBar) return iface->text(QAccessible::Name);
+    }
+    return {};
+}
+
 // Everything a player hears or reads of the window in `language`.
 void expectSpokenIn(const Language& language, TranslatedWindow& t) {
     Form1Window& window = *t.window;
@@ -258,11 +282,7 @@ void expectSpokenIn(const Language& language, TranslatedWindow& t) {
     // The status's parts are joined with the language's own comma: where
     // its texts have no Latin comma (Japanese, Chinese, Arabic), the status
     // has none either.
-    QString status;
-    for (QWidget* w : window.findChildren<QWidget*>()) {
-        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
-        if (iface && iface->role() == QAccessible::StatusBar) status = iface->text(QAccessible::Name);
-    }
+    const QString status = statusOf(window);
     EXPECT_TRUE(status.contains(face(other))) << status.toStdString();
     if (!QCoreApplication::translate("Status", "You won the game, %1, %2").contains(QLatin1Char(','))) {
         EXPECT_FALSE(status.contains(QLatin1Char(','))) << status.toStdString();
@@ -289,6 +309,17 @@ void expectSpokenIn(const Language& language, TranslatedWindow& t) {
     EXPECT_EQ(Form1Window::errorSentence("run-time error 481: Invalid picture: c:\\parvona\\a.gif"),
               QString::fromUtf8(language.pictureError));
     EXPECT_EQ(Form1Window::errorSentence("run-time error 6: Overflow"), QString::fromUtf8(language.otherError));
+
+    // The rest of the game won with 23 seconds on the clock.
+    window.timer(Timer::oras_m)->stop();
+    window.dispatcher().run([&] { window.runtime().setCaption("23"); });
+    t.click(std::next(byFace.begin())->second.back());
+    for (auto pairs = std::next(byFace.begin(), 2); pairs != byFace.end(); ++pairs) {
+        t.click(pairs->second.front());
+        t.click(pairs->second.back());
+    }
+    ASSERT_FALSE(window.control(Control::Picture2)->isHidden());
+    EXPECT_EQ(statusOf(window), QString::fromUtf8(language.wonStatus));
 }
 
 QLabel* creditLabel(Form1Window& window, const char* name) {
@@ -371,11 +402,18 @@ TEST_P(Translated, CreditLabelsAreTranslatedAndFitTheirLabels) {
     ASSERT_NE(invitation, nullptr);
     EXPECT_NE(tagline->text(), englishTagline);
     EXPECT_NE(invitation->text(), englishInvitation);
-    // The name first, then the language's own comma.
-    // A right-to-left language may start with a left-to-right mark, which
-    // keeps the design's left-aligned lines.
-    static const QRegularExpression kTagline(QStringLiteral("^\u200e?Parvona(, |、|，|، )\\S"));
+    // The name first, then the language's own comma; a right-to-left
+    // language starts with a right-to-left mark, so that the line reads
+    // from the right, the name first.
+    static const QRegularExpression kTagline(QStringLiteral("^\u200f?Parvona(, |、|，|، )\\S"));
     EXPECT_TRUE(kTagline.match(tagline->text()).hasMatch()) << tagline->text().toStdString();
+    // A tagline in a right-to-left script reads right to left, its Latin
+    // name first, on the right.
+    const QString taglineText = tagline->text();
+    const bool rightToLeftLetters = std::any_of(taglineText.begin(), taglineText.end(), [](QChar c) {
+        return c.direction() == QChar::DirR || c.direction() == QChar::DirAL;
+    });
+    EXPECT_EQ(taglineText.isRightToLeft(), rightToLeftLetters) << taglineText.toStdString();
     EXPECT_TRUE(invitation->text().endsWith(QLatin1String(" www.example.org"))) << invitation->text().toStdString();
     EXPECT_EQ(creditLabel(*t.window, "Label3")->text(), QStringLiteral("parvona@example.org"));
 
@@ -522,9 +560,10 @@ INSTANTIATE_TEST_SUITE_P(
         ClockForms{"zh_CN",
                    {"还剩0秒", "还剩1秒", "还剩2秒", "还剩3秒", "还剩5秒", "还剩11秒", "还剩21秒", "还剩22秒",
                     "还剩25秒", "还剩60秒"}},
-        // Six forms: zero, one, two, few (3-10), many (11-99), other.
+        // Six forms: zero, one, two, few (3-10), many (11-99), other; one and
+        // two say the number in words.
         ClockForms{"ar",
-                   {"لم تبقَ أي ثانية", "بقيت 1 ثانية", "بقيت 2 ثانيتان", "بقيت 3 ثوانٍ", "بقيت 5 ثوانٍ",
+                   {"لم تبقَ أي ثانية", "بقيت ثانية واحدة", "بقيت ثانيتان", "بقيت 3 ثوانٍ", "بقيت 5 ثوانٍ",
                     "بقيت 11 ثانية", "بقيت 21 ثانية", "بقيت 22 ثانية", "بقيت 25 ثانية", "بقيت 60 ثانية"}}),
     [](const ::testing::TestParamInfo<ClockForms>& param) {
         std::string name = param.param.code;
@@ -532,8 +571,9 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-// The language spoken for the session's settings, by gettext's rule, so
-// that the window and the desktop's menu entry agree.
+// The language spoken for the session's settings, by gettext's rule, by
+// which desktops read the menu entry's translations (GLib's menus differ
+// under C alone, where they still follow LANGUAGE).
 struct Choice {
     const char* name;
     LocaleSettings settings;  // LANGUAGE, LC_ALL, LC_MESSAGES, LANG
@@ -574,6 +614,17 @@ INSTANTIATE_TEST_SUITE_P(
         Choice{"EuropeanPortugueseAlone", {"pt_PT", {}, {}, kCUtf8}, "en"},
         Choice{"BrazilianPortuguese", {"pt_BR:pt", {}, {}, kCUtf8}, "pt_BR"},
         Choice{"ChineseIsNotSimplifiedChinese", {"zh", {}, {}, kCUtf8}, "en"},
+        // C or POSIX in LANGUAGE's list ends it: the program's own texts from there.
+        Choice{"CBeforeFrench", {"C:fr", {}, {}, "fr_FR.UTF-8"}, "en"},
+        Choice{"PosixBeforeGerman", {"POSIX:de", {}, {}, kCUtf8}, "en"},
+        Choice{"FrenchBeforeC", {"fr:C:de", {}, {}, kCUtf8}, "fr"},
+        Choice{"UnknownThenC", {"nl:C:fr", {}, {}, kCUtf8}, "en"},
+        // A locale alias of the system (/usr/share/locale/locale.alias, package
+        // locales) stands for its value, in any case, in the locale and in LANGUAGE.
+        Choice{"AliasAsLang", {{}, {}, {}, "japanese"}, "ja"},
+        Choice{"AliasInCapitals", {{}, "Russian", {}, {}}, "ru"},
+        Choice{"AliasInLanguage", {"deutsch:fr", {}, {}, kCUtf8}, "de"},
+        Choice{"AliasOfALocaleName", {{}, {}, {}, "ja_JP"}, "ja"},
         // An unknown LANGUAGE does not fall back to the locale, an empty one does.
         Choice{"UnknownLanguage", {"nl", {}, {}, "fr_FR.UTF-8"}, "en"},
         Choice{"EmptyLanguage", {{}, {}, {}, "fr_FR.UTF-8"}, "fr"},

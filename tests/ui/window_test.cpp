@@ -84,11 +84,15 @@ struct LabelLook {
 };
 
 TEST_F(WindowTest, LabelsCarryTheDesignFontsAndColours) {
+    // The credit labels keep to the left in a right-to-left language too.
     const LabelLook looks[] = {
         {"Label1", "Liberation Sans", 27, false, QColor(255, 0, 0), false, Qt::AlignHCenter | Qt::AlignTop},
-        {"Label2", "DejaVu Sans", 11, true, QColor(224, 224, 224), true, Qt::AlignLeft | Qt::AlignTop},
-        {"Label3", "DejaVu Sans", 11, true, QColor(0, 128, 0), true, Qt::AlignLeft | Qt::AlignTop},
-        {"Label4", "DejaVu Sans", 11, true, QColor(62, 87, 189), true, Qt::AlignLeft | Qt::AlignTop},
+        {"Label2", "DejaVu Sans", 11, true, QColor(224, 224, 224), true,
+         Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignTop},
+        {"Label3", "DejaVu Sans", 11, true, QColor(0, 128, 0), true,
+         Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignTop},
+        {"Label4", "DejaVu Sans", 11, true, QColor(62, 87, 189), true,
+         Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignTop},
     };
     for (const LabelLook& look : looks) {
         SCOPED_TRACE(look.name);
