@@ -41,26 +41,18 @@ protected:
     // Learns the board two tiles at a time, waiting out each turn-back, then
     // plays every pair it has seen.
     void winByClicking() {
-        SeenBoard seen;
-        for (int a = 0; a < kTiles; a += 2) {
-            seen.saw(a, reveal(a));
-            seen.saw(a + 1, reveal(a + 1));
-            if (HasFailure()) return;
-            if (seen.file(a) == seen.file(a + 1)) {
-                seen.match(a, a + 1);
-                continue;
-            }
-            ASSERT_TRUE(waitUntil(
-                [&] { return game().look(a) == kTurnBackFile && game().look(a + 1) == kTurnBackFile; }, Ms(4000)))
-                << "tiles " << a << " and " << a + 1 << " were not turned back";
-        }
-        while (const auto pair = seen.knownPair()) {
-            const auto [i, j] = *pair;
-            ASSERT_EQ(reveal(i), seen.file(i)) << "tile " << i;
-            ASSERT_EQ(reveal(j), seen.file(j)) << "tile " << j;
-            seen.match(i, j);
-        }
-        ASSERT_TRUE(seen.allMatched()) << "the board did not hold twelve pairs";
+        MemoryGame memory;
+        const Hand hand{.turn =
+                            [&](int tile) {
+                                const int known = memory.seen().file(tile);
+                                const int face = reveal(tile);
+                                if (known < 0) return face;
+                                EXPECT_EQ(face, known) << "tile " << tile;
+                                return face == known ? face : kUnknownLook;
+                            },
+                        .turnedBack = [&](int a, int b) { return expectTurnedBack(game(), a, b); }};
+        ASSERT_TRUE(memory.learnThenMatch(hand)) << memory.stopped();
+        ASSERT_TRUE(memory.seen().allMatched()) << "the board did not hold twelve pairs";
     }
 };
 

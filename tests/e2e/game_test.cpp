@@ -7,7 +7,6 @@
 #include <memory>
 #include <regex>
 #include <thread>
-#include <tuple>
 
 #include "game_session.h"
 #include "session_fixture.h"
@@ -84,62 +83,60 @@ protected:
         expectExit(1);
     }
 
-    // Plays matching pairs of already known tiles until none is left.
-    void matchKnownPairs(SeenBoard& seen) {
-        while (const auto pair = seen.knownPair()) {
-            const auto [i, j] = *pair;
-            const Turn t = reveal(i, j);
-            ASSERT_EQ(t.first, seen.file(i)) << "tile " << i;
-            ASSERT_EQ(t.second, seen.file(j)) << "tile " << j;
-            seen.match(i, j);
-        }
+    // Turns a tile as the first or the second of a turn, into `t`: the
+    // second after a pause, timed from its click and from its face, for
+    // expectTurnBack. No face ends the game, and so, where `remembered`, does
+    // a face that is not the one `memory` remembers.
+    Hand timedHand(const MemoryGame& memory, Turn& t, bool remembered) {
+        const auto checked = [&memory, remembered](int tile, int face) {
+            const int known = memory.seen().file(tile);
+            if (known < 0 || !remembered) {
+                EXPECT_GE(face, 0) << "tile " << tile << " did not show a face";
+                return face;
+            }
+            EXPECT_EQ(face, known) << "tile " << tile;
+            return face == known ? face : kUnknownLook;
+        };
+        return {.turn =
+                    [this, &t, checked](int tile) {
+                        t = Turn{};
+                        game().clickTile(tile);
+                        t.first = game().waitForFace(tile, kRevealTimeout);
+                        return checked(tile, t.first);
+                    },
+                .turnSecond =
+                    [this, &t, checked](int tile) {
+                        std::this_thread::sleep_for(kBetweenTheTwoClicks);
+                        t.secondClicked = Clock::now();
+                        game().clickTile(tile);
+                        t.second = game().waitForFace(tile, kRevealTimeout);
+                        t.secondSeen = Clock::now();
+                        return checked(tile, t.second);
+                    },
+                .turnedBack = {}};
     }
 };
 
 TEST_F(Parvona, WholeGameIsWonByMatchingRevealedTilesAndOkEndsTheProgram) {
     game().start();
-    SeenBoard seen;
-    int matches = 0;
+    MemoryGame memory;
     bool thirdClickTried = false;
-
-    while (matches < 12) {
-        if (matches == 11) {
+    Turn t;
+    Hand hand = timedHand(memory, t, false);
+    const auto turnFirst = hand.turn;
+    hand.turn = [&](int tile) {
+        if (memory.pairsFound() == 11) {
             EXPECT_FALSE(game().panelShown()) << "a panel before the twelfth match";
         }
-        int a = -1, b = -1;
-        Turn t;
-        if (const auto pair = seen.knownPair()) {
-            std::tie(a, b) = *pair;
-            t = reveal(a, b);
-        } else {
-            a = seen.unseenTile();
-            ASSERT_GE(a, 0);
-            game().clickTile(a);
-            t.first = game().waitForFace(a, kRevealTimeout);
-            ASSERT_GE(t.first, 0) << "tile " << a << " did not show a face";
-            seen.saw(a, t.first);
-            b = seen.partnerOf(a, t.first);
-            if (b < 0) b = seen.unseenTile(a);
-            std::this_thread::sleep_for(kBetweenTheTwoClicks);
-            t.secondClicked = Clock::now();
-            game().clickTile(b);
-            t.second = game().waitForFace(b, kRevealTimeout);
-            t.secondSeen = Clock::now();
-        }
-        ASSERT_GE(t.second, 0) << "tile " << b << " did not show a face";
-        seen.saw(a, t.first);
-        seen.saw(b, t.second);
-
-        if (t.first == t.second) {
-            seen.match(a, b);
-            ++matches;
-            continue;
-        }
+        return turnFirst(tile);
+    };
+    hand.turnedBack = [&](int a, int b) {
         if (!thirdClickTried) {
             // While the pair waits to be turned back, a third click is refused.
             thirdClickTried = true;
-            const int c = seen.unseenTile();
-            ASSERT_GE(c, 0);
+            const int c = memory.seen().unseenTile();
+            EXPECT_GE(c, 0);
+            if (c < 0) return false;
             game().clickTile(c);
             std::this_thread::sleep_for(Ms(300));
             EXPECT_EQ(game().look(c), kTileBack) << "third click of a turn revealed tile " << c;
@@ -148,13 +145,14 @@ TEST_F(Parvona, WholeGameIsWonByMatchingRevealedTilesAndOkEndsTheProgram) {
         } else {
             expectTurnBack(a, b, t);
         }
-        if (HasFatalFailure()) return;
-    }
+        return !HasFatalFailure();
+    };
+    ASSERT_TRUE(memory.play(hand)) << memory.stopped();
     EXPECT_TRUE(thirdClickTried) << "every pair matched at first sight; the refusal was not tried";
 
     ASSERT_TRUE(waitUntil([&] { return game().panelShown(); }, Ms(3000))) << "no win panel after the twelfth match";
     for (int i = 0; i < kTiles; ++i)
-        EXPECT_EQ(game().look(i), seen.file(i)) << "matched tile " << i << " lost its face";
+        EXPECT_EQ(game().look(i), memory.seen().file(i)) << "matched tile " << i << " lost its face";
     game().clickAt(kOkButtonCentre);
     expectExit(0);
 }
@@ -261,22 +259,17 @@ TEST_F(Parvona, MissingTurnBackPictureEndsTheGameAtTheFirstTurnBack) {
 
 TEST_F(Parvona, MatchingPairsNeedNoTurnBackPicture) {
     game().start();
-    SeenBoard seen;
+    MemoryGame memory;
+    Turn t;
+    Hand hand = timedHand(memory, t, true);
+    hand.turnedBack = [&](int a, int b) {
+        expectTurnBack(a, b, t);
+        return !HasFatalFailure();
+    };
     // Learn the board two tiles at a time, while the turn-back picture is there.
-    for (int a = 0; a < kTiles; a += 2) {
-        const Turn t = reveal(a, a + 1);
-        ASSERT_GE(t.first, 0);
-        ASSERT_GE(t.second, 0);
-        seen.saw(a, t.first);
-        seen.saw(a + 1, t.second);
-        if (t.first == t.second) {
-            seen.match(a, a + 1);
-        } else {
-            ASSERT_NO_FATAL_FAILURE(expectTurnBack(a, a + 1, t));
-        }
-    }
+    ASSERT_TRUE(memory.learn(hand)) << memory.stopped();
     game().removePicture(kTurnBackFile);
-    ASSERT_NO_FATAL_FAILURE(matchKnownPairs(seen));
+    ASSERT_TRUE(memory.play(hand)) << memory.stopped();
     ASSERT_TRUE(waitUntil([&] { return game().panelShown(); }, Ms(3000))) << "no win panel";
     EXPECT_TRUE(game().program().running());
     game().clickAt(kOkButtonCentre);

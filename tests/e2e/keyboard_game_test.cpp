@@ -59,28 +59,15 @@ TEST_P(KeyboardGame, WholeGameIsWonWithTheKeyboardAloneAndSpaceOnOkEndsTheProgra
     EXPECT_TRUE(waitUntil([&] { return leftOfTile(1) == kMarkColour; }, Ms(3000))) << "no mark on tile 2";
     EXPECT_NE(leftOfTile(0), kMarkColour);
 
-    SeenBoard seen;
-    int matches = 0;
-    while (matches < 12) {
-        auto [a, b] = seen.nextTurn();
-        ASSERT_GE(a, 0);
-        const int first = turn(a);
-        ASSERT_GE(first, 0) << "tile " << a << " did not show a face";
-        seen.saw(a, first);
-        if (b < 0) b = seen.secondTile(a, first);
-        ASSERT_GE(b, 0);
-        const int second = turn(b);
-        ASSERT_GE(second, 0) << "tile " << b << " did not show a face";
-        seen.saw(b, second);
-        if (first == second) {
-            seen.match(a, b);
-            ++matches;
-            continue;
-        }
-        ASSERT_TRUE(
-            waitUntil([&] { return game.look(a) == kTurnBackFile && game.look(b) == kTurnBackFile; }, Ms(4000)))
-            << "tiles " << a << " and " << b << " were not turned back";
-    }
+    MemoryGame memory;
+    const Hand hand{.turn =
+                        [&](int tile) {
+                            const int face = turn(tile);
+                            EXPECT_GE(face, 0) << "tile " << tile << " did not show a face";
+                            return face;
+                        },
+                    .turnedBack = [&](int a, int b) { return expectTurnedBack(game, a, b); }};
+    ASSERT_TRUE(memory.play(hand)) << memory.stopped();
 
     ASSERT_TRUE(waitUntil([&] { return game.panelShown(); }, Ms(3000))) << "no win panel after the twelfth match";
     // The OK button has the focus, and takes keys once the panel has been

@@ -472,43 +472,47 @@ TEST_F(Orca, WholeGameIsWonByEarAndTheWinPanelIsHeard) {
 
     // Played from what Orca says alone: each turn's picture is learnt from
     // its speech, never from the screen.
-    SeenBoard seen;
-    const auto turn = [&](int) { return turnHeard(); };
-
-    int matches = 0;
+    MemoryGame memory;
+    int first = -1;        // the face of the latest turn's first tile
     std::size_t mark = 0;  // before the latest second tile of a turn
-    while (matches < 12) {
-        auto [a, b] = seen.nextTurn();
-        ASSERT_GE(a, 0);
-        ASSERT_NO_FATAL_FAILURE(focus(a));
-        const auto [first, firstMatched] = turn(a);
-        ASSERT_GE(first, 0) << "tile " << a + 1 << "'s picture was not heard:\n" << reader().heard();
-        EXPECT_FALSE(firstMatched);
-        seen.saw(a, first);
-        if (b < 0) b = seen.secondTile(a, first);
-        ASSERT_GE(b, 0);
-        ASSERT_NO_FATAL_FAILURE(focus(b));
-        mark = reader().spoken().size();
-        if (kOrca48 && matches == 11) {
-            // The last tile's new name and the focus's move to the win
-            // panel's OK come together; Orca 48 takes the move first and then
-            // drops the name, no longer the focus's. The panel tells the end.
-            game.x().key("space");
-            break;
-        }
-        const auto [second, secondMatched] = turn(b);
-        ASSERT_GE(second, 0) << "tile " << b + 1 << "'s picture was not heard:\n" << reader().heard();
-        seen.saw(b, second);
-        EXPECT_EQ(secondMatched, first == second) << reader().heard(mark);
-        if (first == second) {
-            seen.match(a, b);
-            ++matches;
-            continue;
-        }
-        ASSERT_TRUE(reader().waitFor(downHeard(voice()), mark, kHeard))
-            << "the turn-back of tile " << b + 1 << " was not heard:\n"
-            << reader().heard(mark);
-    }
+    bool lastUnheard = false;
+    const Hand hand{
+        .turn =
+            [&](int tile) {
+                focus(tile);
+                if (HasFatalFailure()) return kUnknownLook;
+                const auto [face, matched] = turnHeard();
+                EXPECT_GE(face, 0) << "tile " << tile + 1 << "'s picture was not heard:\n" << reader().heard();
+                EXPECT_FALSE(matched);
+                return first = face;
+            },
+        .turnSecond =
+            [&](int tile) {
+                focus(tile);
+                if (HasFatalFailure()) return kUnknownLook;
+                mark = reader().spoken().size();
+                if (kOrca48 && memory.pairsFound() == 11) {
+                    // The last tile's new name and the focus's move to the win
+                    // panel's OK come together; Orca 48 takes the move first and then
+                    // drops the name, no longer the focus's. The panel tells the end.
+                    game.x().key("space");
+                    lastUnheard = true;
+                    return kUnknownLook;
+                }
+                const auto [face, matched] = turnHeard();
+                EXPECT_GE(face, 0) << "tile " << tile + 1 << "'s picture was not heard:\n" << reader().heard();
+                if (face < 0) return face;
+                EXPECT_EQ(matched, first == face) << reader().heard(mark);
+                return face;
+            },
+        .turnedBack =
+            [&](int, int b) {
+                const bool heard = reader().waitFor(downHeard(voice()), mark, kHeard).has_value();
+                EXPECT_TRUE(heard) << "the turn-back of tile " << b + 1 << " was not heard:\n"
+                                   << reader().heard(mark);
+                return heard;
+            }};
+    ASSERT_TRUE(memory.play(hand) || lastUnheard) << memory.stopped();
 
     // The last pair's panel, once.
     const auto panel = reader().waitFor("alert Congratulations! You found all the pairs.", mark, kHeard);
@@ -543,34 +547,38 @@ TEST_F(Orca, TheStatusIsHeardOnDemandWithTheSecondsThePairsAndTheWaitingTile) {
     ASSERT_NO_FATAL_FAILURE(start());
     // Turns from what Orca says, until one pair is found and a new turn's
     // first tile is up.
-    SeenBoard seen;
-    int found = 0;
+    MemoryGame memory;
     int waiting = -1, waitingFace = -1;
-    while (waiting < 0) {
-        auto [a, b] = seen.nextTurn();
-        ASSERT_GE(a, 0);
-        ASSERT_NO_FATAL_FAILURE(focus(a));
-        const auto [first, firstMatched] = turnHeard();
-        ASSERT_GE(first, 0) << reader().heard();
-        seen.saw(a, first);
-        if (found == 1) {
-            waiting = a;
-            waitingFace = first;
-            break;
-        }
-        if (b < 0) b = seen.secondTile(a, first);
-        ASSERT_NO_FATAL_FAILURE(focus(b));
-        const std::size_t mark = reader().spoken().size();
-        const auto [second, secondMatched] = turnHeard();
-        ASSERT_GE(second, 0) << reader().heard();
-        seen.saw(b, second);
-        if (first == second) {
-            seen.match(a, b);
-            ++found;
-            continue;
-        }
-        ASSERT_TRUE(reader().waitFor(downHeard(voice()), mark, kHeard)) << reader().heard(mark);
-    }
+    std::size_t secondFrom = 0;  // before the latest second tile of a turn
+    const Hand hand{.turn =
+                        [&](int tile) {
+                            focus(tile);
+                            if (HasFatalFailure()) return kUnknownLook;
+                            const int face = turnHeard().first;
+                            EXPECT_GE(face, 0) << reader().heard();
+                            if (face < 0 || memory.pairsFound() < 1) return face;
+                            // The game goes no further than this tile.
+                            waiting = tile;
+                            waitingFace = face;
+                            return kUnknownLook;
+                        },
+                    .turnSecond =
+                        [&](int tile) {
+                            focus(tile);
+                            if (HasFatalFailure()) return kUnknownLook;
+                            secondFrom = reader().spoken().size();
+                            const int face = turnHeard().first;
+                            EXPECT_GE(face, 0) << reader().heard();
+                            return face;
+                        },
+                    .turnedBack =
+                        [&](int, int) {
+                            const bool heard = reader().waitFor(downHeard(voice()), secondFrom, kHeard).has_value();
+                            EXPECT_TRUE(heard) << reader().heard(secondFrom);
+                            return heard;
+                        }};
+    memory.play(hand);
+    ASSERT_GE(waiting, 0) << memory.stopped();
 
     const std::regex status("(\\d+) seconds left, 1 of 12 pairs found, tile " + std::to_string(waiting + 1) + ", " +
                             voice().faces.at(static_cast<std::size_t>(waitingFace)) + ", waits for its pair");

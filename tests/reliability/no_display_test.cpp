@@ -75,9 +75,9 @@ TEST_P(NoDisplay, OneLineSaysSoAndTheStatusIs1) {
         silent.emplace();
         wanted = withSilent(wanted, silent->path());
     }
-    for (const auto& [name, value] : wanted) {
-        std::erase_if(env, [&](const auto& e) { return e.first == name; });
-        env.emplace_back(name, value);
+    for (const auto& setting : wanted) {
+        std::erase_if(env, [&](const auto& e) { return e.first == setting.first; });
+        env.push_back(setting);
     }
     const std::string err = (scratch / "no-display.err").string();
     std::vector<std::string> argv;

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -139,35 +138,23 @@ TEST_P(NothingWritten, AWholeGameCreatesChangesOrRemovesNoFile) {
     game().start();
 
     // Learn the board two tiles a turn, then match what was learnt.
-    std::array<int, kTiles> face{};
-    std::array<bool, kTiles> matched{};
-    int turnBacks = 0;
-    const auto reveal = [&](int tile) {
-        game().clickTile(tile);
-        return face[static_cast<std::size_t>(tile)] = game().waitForFace(tile);
-    };
-    for (int a = 0; a < kTiles; a += 2) {
-        ASSERT_GE(reveal(a), 0) << "tile " << a;
-        ASSERT_GE(reveal(a + 1), 0) << "tile " << a + 1;
-        if (face[static_cast<std::size_t>(a)] == face[static_cast<std::size_t>(a + 1)]) {
-            matched[static_cast<std::size_t>(a)] = matched[static_cast<std::size_t>(a + 1)] = true;
-            continue;
-        }
-        ASSERT_TRUE(waitUntil(
-            [&] { return game().look(a) == kTurnBackFile && game().look(a + 1) == kTurnBackFile; }, Ms(4000)))
-            << "tiles " << a << " and " << a + 1 << " were not turned back";
-        ++turnBacks;
-    }
-    ASSERT_GT(turnBacks, 0) << "every pair matched at first sight";
-    for (int a = 0; a < kTiles; ++a)
-        for (int b = a + 1; b < kTiles && !matched[static_cast<std::size_t>(a)]; ++b)
-            if (!matched[static_cast<std::size_t>(b)] &&
-                face[static_cast<std::size_t>(a)] == face[static_cast<std::size_t>(b)]) {
-                const int before = face[static_cast<std::size_t>(a)];
-                ASSERT_EQ(reveal(a), before) << "tile " << a;
-                ASSERT_EQ(reveal(b), before) << "tile " << b;
-                matched[static_cast<std::size_t>(a)] = matched[static_cast<std::size_t>(b)] = true;
-            }
+    MemoryGame memory;
+    const Hand hand{.turn =
+                        [&](int tile) {
+                            const int known = memory.seen().file(tile);
+                            game().clickTile(tile);
+                            const int face = game().waitForFace(tile);
+                            if (known < 0) {
+                                EXPECT_GE(face, 0) << "tile " << tile;
+                                return face;
+                            }
+                            EXPECT_EQ(face, known) << "tile " << tile;
+                            return face == known ? face : kUnknownLook;
+                        },
+                    .turnedBack = [&](int a, int b) { return expectTurnedBack(game(), a, b); }};
+    ASSERT_TRUE(memory.learn(hand)) << memory.stopped();
+    ASSERT_GT(memory.turnBacks(), 0) << "every pair matched at first sight";
+    ASSERT_TRUE(memory.play(hand)) << memory.stopped();
     ASSERT_TRUE(waitUntil([&] { return game().panelShown(); }, Ms(3000))) << "no win panel";
     game().clickAt(kOkButtonCentre);
     ASSERT_EQ(game().program().waitExit(Ms(10000)), 0);

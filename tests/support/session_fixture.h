@@ -33,6 +33,15 @@ inline std::string desktopName(const ::testing::TestParamInfo<WindowManager>& pa
     return "Unknown";
 }
 
+// The turn-back a player waits out after a turn that found no pair: both
+// tiles face down again within the margin a loaded machine meets; whether
+// they were, told as a failure of the test where not.
+inline bool expectTurnedBack(GameSession& game, int a, int b) {
+    const bool back = game.turnedBack(a, b);
+    EXPECT_TRUE(back) << "tiles " << a << " and " << b << " were not turned back";
+    return back;
+}
+
 class GameTest : public ::testing::Test {
 protected:
     // `prefix` keeps one suite's scratch directories and screenshots apart

@@ -245,8 +245,26 @@ std::optional<unsigned long> cardinalProperty(Display* d, Window w, const char* 
     return value;
 }
 
-// Errors from windows that vanish while they are looked at are expected.
-int ignoreXErrors(Display*, XErrorEvent*) { return 0; }
+// Errors from windows that vanish while they are looked at are expected:
+// while one of these lives, the display's errors are dropped. At its end the
+// requests still on the way are flushed, so that their errors come while the
+// trap is still set, and the handler before it is put back.
+class IgnoredXErrors {
+public:
+    explicit IgnoredXErrors(Display* d) : display_(d), old_(XSetErrorHandler(ignore)) {}
+    ~IgnoredXErrors() {
+        XSync(display_, False);
+        XSetErrorHandler(old_);
+    }
+    IgnoredXErrors(const IgnoredXErrors&) = delete;
+    IgnoredXErrors& operator=(const IgnoredXErrors&) = delete;
+
+private:
+    static int ignore(Display*, XErrorEvent*) { return 0; }
+
+    Display* display_;
+    XErrorHandler old_;
+};
 
 void collectClients(Display* d, Window w, std::vector<Window>& out) {
     if (cardinalProperty(d, w, "_NET_WM_PID") || cardinalProperty(d, w, "WM_STATE")) out.push_back(w);
@@ -261,7 +279,7 @@ void collectClients(Display* d, Window w, std::vector<Window>& out) {
 }  // namespace
 
 std::string XClient::title(WindowId window) {
-    auto* const old = XSetErrorHandler(ignoreXErrors);
+    const IgnoredXErrors trap(display_);
     std::string result;
     const Atom netName = XInternAtom(display_, "_NET_WM_NAME", False);
     const Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
@@ -281,13 +299,11 @@ std::string XClient::title(WindowId window) {
         }
     }
     if (data != nullptr) XFree(data);
-    XSync(display_, False);
-    XSetErrorHandler(old);
     return result;
 }
 
 std::vector<WindowId> XClient::windowsOf(pid_t pid, const std::string& wanted) {
-    auto* const old = XSetErrorHandler(ignoreXErrors);
+    const IgnoredXErrors trap(display_);
     std::vector<Window> all;
     collectClients(display_, DefaultRootWindow(display_), all);
     std::vector<WindowId> result;
@@ -298,13 +314,11 @@ std::vector<WindowId> XClient::windowsOf(pid_t pid, const std::string& wanted) {
         if (XGetWindowAttributes(display_, w, &attrs) == 0 || attrs.map_state != IsViewable) continue;
         if (title(w) == wanted) result.push_back(w);
     }
-    XSync(display_, False);
-    XSetErrorHandler(old);
     return result;
 }
 
 Rect XClient::clientArea(WindowId window) {
-    auto* const old = XSetErrorHandler(ignoreXErrors);
+    const IgnoredXErrors trap(display_);
     Rect r;
     XWindowAttributes attrs{};
     Window child = 0;
@@ -313,8 +327,6 @@ Rect XClient::clientArea(WindowId window) {
         r.width = attrs.width;
         r.height = attrs.height;
     }
-    XSync(display_, False);
-    XSetErrorHandler(old);
     return r;
 }
 
@@ -362,7 +374,7 @@ void XClient::requestClose(WindowId window) { sendToRoot(display_, window, "_NET
 void XClient::activate(WindowId window) { sendToRoot(display_, window, "_NET_ACTIVE_WINDOW", {2, CurrentTime}); }
 
 std::vector<std::string> XClient::netWmState(WindowId window) {
-    auto* const old = XSetErrorHandler(ignoreXErrors);
+    const IgnoredXErrors trap(display_);
     std::vector<std::string> names;
     Atom type = 0;
     int format = 0;
@@ -381,8 +393,6 @@ std::vector<std::string> XClient::netWmState(WindowId window) {
         }
     }
     if (data != nullptr) XFree(data);
-    XSync(display_, False);
-    XSetErrorHandler(old);
     return names;
 }
 
