@@ -2,6 +2,8 @@
 #include "painting.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
+#include <QPainterPathStroker>
 #include <QLinearGradient>
 #include <QStringList>
 #include <QTransform>
@@ -83,22 +85,32 @@ QString familyFrom(const QStringList& files, const QString& family, const char* 
     throw std::runtime_error(std::string("no lettering font for these words: install ") + package);
 }
 
-enum class Script { Latin, Arabic, Japanese, Chinese };
+enum class Script { Latin, Arabic, Japanese, Chinese, Devanagari, Korean, TraditionalChinese };
 
-// Japanese words carry kana; Han characters alone are drawn in their
-// Chinese forms.
+// Whose words are being lettered: Han characters alone are the same
+// characters in Simplified and Traditional writing, drawn in different forms.
+QString& letteringLanguage() {
+    static QString language;
+    return language;
+}
+
+// Japanese words carry kana, Korean ones Hangul; Han characters alone are
+// drawn in their Chinese forms, Taiwan's in its own.
 Script scriptOf(const QString& text) {
     bool han = false;
     for (const QChar c : text) {
         switch (c.script()) {
         case QChar::Script_Arabic: return Script::Arabic;
+        case QChar::Script_Devanagari: return Script::Devanagari;
+        case QChar::Script_Hangul: return Script::Korean;
         case QChar::Script_Hiragana:
         case QChar::Script_Katakana: return Script::Japanese;
         case QChar::Script_Han: han = true; break;
         default: break;
         }
     }
-    return han ? Script::Chinese : Script::Latin;
+    if (!han) return Script::Latin;
+    return letteringLanguage() == QLatin1String("zh_TW") ? Script::TraditionalChinese : Script::Chinese;
 }
 
 QString familyFor(Script script) {
@@ -110,8 +122,10 @@ QString familyFor(Script script) {
     switch (script) {
     case Script::Latin: return latin;
     case Script::Arabic: {
+        // Kufi's open, even strokes keep the word's dots apart at the clock
+        // plate's 9 px; the file is the same in Debian 12, 13 and 14.
         static const QString arabic = familyFrom(
-            {QStringLiteral("/usr/share/fonts/truetype/kacst-one/KacstOne-Bold.ttf")}, {}, "fonts-kacst-one");
+            {QStringLiteral("/usr/share/fonts/truetype/noto/NotoKufiArabic-Bold.ttf")}, {}, "fonts-noto-core");
         return arabic;
     }
     // One collection holds both, each with its own forms of the shared characters.
@@ -124,11 +138,29 @@ QString familyFor(Script script) {
         static const QString chinese = familyFrom({kNotoCjk}, QStringLiteral("Noto Sans CJK SC"), "fonts-noto-cjk");
         return chinese;
     }
+    case Script::TraditionalChinese: {
+        static const QString traditional =
+            familyFrom({kNotoCjk}, QStringLiteral("Noto Sans CJK TC"), "fonts-noto-cjk");
+        return traditional;
+    }
+    case Script::Korean: {
+        static const QString korean = familyFrom({kNotoCjk}, QStringLiteral("Noto Sans CJK KR"), "fonts-noto-cjk");
+        return korean;
+    }
+    // One weight only, made bold by the toolkit as the window's text is.
+    case Script::Devanagari: {
+        static const QString devanagari =
+            familyFrom({QStringLiteral("/usr/share/fonts/truetype/lohit-devanagari/Lohit-Devanagari.ttf")}, {},
+                       "fonts-lohit-deva");
+        return devanagari;
+    }
     }
     return latin;
 }
 
 }  // namespace
+
+void setLetteringLanguage(const QString& language) { letteringLanguage() = language; }
 
 QFont letteringFont(const QString& text) {
     QFont font(familyFor(scriptOf(text)));
@@ -145,8 +177,19 @@ QFont letteringFont(const QString& text) {
 namespace {
 
 QPainterPath letteringPath(const QString& text) {
+    const QFont font = letteringFont(text);
     QPainterPath path;
-    path.addText(0, 0, letteringFont(text), text);
+    path.addText(0, 0, font, text);
+    // A family of one weight (Lohit Devanagari) is made bold as its bold
+    // face would be, its strokes widened on both sides: the outlines that
+    // the toolkit gives are the regular ones.
+    if (!QFontInfo(font).bold()) {
+        QPainterPathStroker widen;
+        widen.setWidth(0.06 * font.pixelSize());
+        widen.setJoinStyle(Qt::RoundJoin);
+        widen.setCapStyle(Qt::RoundCap);
+        path = path.united(widen.createStroke(path)).simplified();
+    }
     return path;
 }
 
@@ -247,6 +290,31 @@ void spaceMarks(LetteringShapes& shapes, double outline, double markRim, double 
             m.bounds.translate(0, dy);
         }
     }
+    // Stacked on one side of the letter (the tone marks over the circumflex
+    // of Vietnamese Ế and Ầ): the outer one moves further out. A contour
+    // inside another is its hole (the ring of Å), not a mark of its own.
+    for (std::size_t i = 0; i < shapes.marks.size(); ++i)
+        for (std::size_t j = 0; j < shapes.marks.size(); ++j) {
+            auto& inner = shapes.marks[i];
+            auto& outer = shapes.marks[j];
+            if (i == j ||
+                !overlap(inner.bounds.left(), inner.bounds.right(), outer.bounds.left(), outer.bounds.right()))
+                continue;
+            const double body = shapes.bodies.front().bounds.center().y();
+            const bool above = inner.bounds.center().y() < body;
+            if (above != (outer.bounds.center().y() < body)) continue;
+            if (outer.bounds.contains(inner.bounds) || inner.bounds.contains(outer.bounds)) continue;
+            if (above ? outer.bounds.center().y() >= inner.bounds.center().y()
+                      : outer.bounds.center().y() <= inner.bounds.center().y())
+                continue;
+            const double gap = above ? inner.bounds.top() - outer.bounds.bottom()
+                                     : outer.bounds.top() - inner.bounds.bottom();
+            const double shift = 2 * markRim + clear - gap;
+            if (shift <= 0) continue;
+            const double dy = above ? -shift : shift;
+            outer.path.translate(0, dy);
+            outer.bounds.translate(0, dy);
+        }
     // Side by side over one letter (the two dots of Ü): apart by halves.
     for (std::size_t i = 0; i < shapes.marks.size(); ++i)
         for (std::size_t j = i + 1; j < shapes.marks.size(); ++j) {

@@ -31,10 +31,18 @@ double valueNoise(double x, double y, std::uint32_t seed);
 double fractalNoise(double x, double y, double baseCell, int octaves, std::uint32_t seed);
 
 // The bold face in which `text` is drawn, by its script (DejaVu Sans for
-// Latin and Cyrillic, KACST One for Arabic, Noto Sans CJK for Japanese and
+// Latin and Cyrillic, Noto Kufi Arabic for Arabic, Noto Sans CJK for Japanese and
 // Chinese), loaded from the font file itself so that no font configuration
 // changes the drawing. Throws, naming the package, where the file is missing.
+// Greek and Hebrew take DejaVu Sans as well; Hindi takes Lohit Devanagari,
+// Korean and Taiwan's Chinese Noto Sans CJK KR and TC.
 QFont letteringFont(const QString& text);
+
+// The language whose words are lettered from now on ("zh_TW"), by the name
+// its translation gives; empty for English. Only Chinese depends on it: Han
+// characters are drawn in Taiwan's forms for zh_TW, in the Simplified forms
+// otherwise.
+void setLetteringLanguage(const QString& language);
 
 // The scale at which `text` in the lettering font just fits into `box`.
 double fitScale(const QString& text, const QRectF& box, double squeeze = 1.0);

@@ -8,6 +8,7 @@
 //   parvona_draw BUILTIN_DIR FOLDER_DIR TRANSLATIONS_DIR
 #include "gif_writer.h"
 #include "icon_writer.h"
+#include "painting.h"
 #include "picture_words.h"
 #include "pictures.h"
 
@@ -96,8 +97,10 @@ void writeAll(const QDir& builtin, const QDir& folder, const QDir& translations)
     writeBuiltins(builtin, englishWords(), false);
     for (const auto& [language, words] : translatedWords(translations)) {
         if (!builtin.mkpath(language)) throw std::runtime_error("cannot create " + language.toStdString());
+        setLetteringLanguage(language);
         writeBuiltins(QDir(builtin.filePath(language)), words, true);
     }
+    setLetteringLanguage({});
     const int ico = shipped::kIcoSize;
     writeBytes(builtin.filePath("parvona.ico"), encodeIcon(ico, pixels(drawIcon(ico), QImage::Format_ARGB32)));
     if (!builtin.mkpath(QStringLiteral("icons"))) throw std::runtime_error("cannot create the icons folder");

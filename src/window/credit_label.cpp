@@ -49,6 +49,28 @@ Matched match(const QByteArray& family, const QByteArray& tag) {
     return out;
 }
 
+// Whether some installed font has each letter of `text` (format marks such
+// as the right-to-left mark aside, which are not drawn).
+bool installedFontsHave(const QString& text) {
+    const Pattern any(FcPatternCreate());
+    std::unique_ptr<FcObjectSet, decltype(&FcObjectSetDestroy)> charsets(FcObjectSetBuild(FC_CHARSET, nullptr),
+                                                                         &FcObjectSetDestroy);
+    std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)> fonts(FcFontList(nullptr, any.get(), charsets.get()),
+                                                                  &FcFontSetDestroy);
+    if (!fonts) return false;
+    const QList<uint> letters = text.toUcs4();
+    return std::all_of(letters.begin(), letters.end(), [&](uint letter) {
+        if (QChar::category(letter) == QChar::Other_Format || QChar::isSpace(letter)) return true;
+        for (int i = 0; i < fonts->nfont; ++i) {
+            FcCharSet* charset = nullptr;
+            if (FcPatternGetCharSet(fonts->fonts[i], FC_CHARSET, 0, &charset) == FcResultMatch &&
+                FcCharSetHasChar(charset, letter))
+                return true;
+        }
+        return false;
+    });
+}
+
 }  // namespace
 
 void CreditLabel::paintEvent(QPaintEvent* event) {
@@ -98,6 +120,10 @@ QString languageFamily(const QString& language) {
 }
 
 bool drawable(const QString& text, const QFont& font) {
+    // The toolkit lays out a script that no font has (Devanagari without a
+    // Devanagari font) in boxes of a glyph engine of its own, whose glyphs are
+    // not the missing glyph: so the system's fonts are asked for the letters too.
+    if (!installedFontsHave(text)) return false;
     QTextLayout layout(text, font);
     layout.beginLayout();
     while (layout.createLine().isValid()) {

@@ -43,7 +43,8 @@ QString languageFamily(const QString& language);
 
 // Whether the system's fonts draw every letter of `text` in `font`, the
 // font's own or one that the toolkit takes for the letters it lacks; false
-// where some would show as boxes.
+// where some would show as boxes, as the missing glyph or, for a script no
+// installed font has, the toolkit's own boxes.
 bool drawable(const QString& text, const QFont& font);
 
 }  // namespace parvona::ui

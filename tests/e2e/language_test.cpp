@@ -92,7 +92,9 @@ struct Session {
     bool latinFontsOnly;       // the system has only the fonts the package depends on
 };
 
-void PrintTo(const Session& s, std::ostream* os) { *os << s.locale << (s.latinFontsOnly ? " (no CJK font)" : ""); }
+void PrintTo(const Session& s, std::ostream* os) {
+    *os << s.locale << (s.latinFontsOnly ? " (Latin fonts only)" : "");
+}
 
 // A font configuration with only the fonts that the package depends on
 // (DejaVu and Liberation), and the system's rules otherwise.
@@ -213,16 +215,38 @@ INSTANTIATE_TEST_SUITE_P(
                 "游戏里的一张图片读不出来，所以游戏必须结束。", false},
         Session{"ar_EG.UTF-8", "ar", "مقلوبة", "\u200fParvona، لعبة ذاكرة",
                 "تعذّرت قراءة إحدى صور اللعبة، لذلك يجب أن تنتهي اللعبة.", false},
+        Session{"tr_TR.UTF-8", "tr", "kapalı", "Parvona, bir hafıza oyunu",
+                "Oyunun resimlerinden biri okunamadı, bu yüzden oyunun kapanması gerekiyor.", false},
+        Session{
+            "el_GR.UTF-8", "el", "κλειστή", "Parvona, παιχνίδι μνήμης",
+            "Δεν ήταν δυνατή η ανάγνωση μιας εικόνας του παιχνιδιού, γι’ αυτό το παιχνίδι πρέπει να τερματιστεί.",
+            false},
+        Session{"vi_VN.UTF-8", "vi", "đang úp", "Parvona, trò chơi trí nhớ",
+                "Không đọc được một hình của trò chơi, nên trò chơi phải kết thúc.", false},
+        Session{"hi_IN.UTF-8", "hi", "उल्टा", "Parvona, याददाश्त का खेल",
+                "खेल का एक चित्र पढ़ा नहीं जा सका, इसलिए खेल बंद करना पड़ेगा।", false},
+        Session{"ko_KR.UTF-8", "ko", "뒷면", "Parvona, 기억력 게임",
+                "게임 그림 중 하나를 읽을 수 없어서 게임을 종료해야 합니다.", false},
+        Session{"he_IL.UTF-8", "he", "הפוך", "\u200fParvona, משחק זיכרון",
+                "לא ניתן היה לקרוא את אחת התמונות של המשחק, ולכן המשחק חייב להסתיים.", false},
+        Session{"zh_TW.UTF-8", "zh_TW", "背面朝上", "Parvona，記憶配對遊戲",
+                "無法讀取遊戲中的一張圖片，因此遊戲必須結束。", false},
         // No font for the letters: the labels in English, the rest still spoken.
         Session{"ja_JP.UTF-8", "ja", "うら", "Parvona, a memory game",
                 "One of the game's pictures could not be read, so the game has to end.", true},
         Session{"zh_CN.UTF-8", "zh_CN", "背面朝上", "Parvona, a memory game",
+                "One of the game's pictures could not be read, so the game has to end.", true},
+        Session{"hi_IN.UTF-8", "hi", "उल्टा", "Parvona, a memory game",
+                "One of the game's pictures could not be read, so the game has to end.", true},
+        Session{"ko_KR.UTF-8", "ko", "뒷면", "Parvona, a memory game",
+                "One of the game's pictures could not be read, so the game has to end.", true},
+        Session{"zh_TW.UTF-8", "zh_TW", "背面朝上", "Parvona, a memory game",
                 "One of the game's pictures could not be read, so the game has to end.", true}),
     [](const ::testing::TestParamInfo<Session>& param) {
         std::string name = param.param.locale;
         name = name.substr(0, name.find('.'));
         std::erase(name, '_');
-        return name + (param.param.latinFontsOnly ? "WithoutCjkFont" : "");
+        return name + (param.param.latinFontsOnly ? "WithLatinFontsOnly" : "");
     });
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
@@ -27,8 +28,12 @@
 namespace parvona::test {
 namespace {
 
-// Orca 43 (Debian 12) and Orca 48 (Debian 13) differ in their own words.
+// Orca 43 (Debian 12), Orca 48 (Debian 13) and Orca 51 (Debian 14) differ
+// in their own words.
 const bool kOrca48 = ScreenReader::version() >= 48;
+const bool kOrca51 = ScreenReader::version() >= 51;
+// What ends Orca's reading of a control: 43 and 48 a full stop, 51 nothing.
+const char* const kEnd = kOrca51 ? "" : ".";
 
 // What the game and Orca say in one language: the game's words from its
 // translation, Orca's role word from its own.
@@ -47,6 +52,7 @@ struct Voice {
     const char* joined;        // the opening of a game under way, up to its status
     // The names of picture files 0 to 11 (kPictureFiles).
     std::array<const char*, 12> faces;
+    const char* comma = ", ";  // between the tile's number and what it shows
 
     const char* role() const { return kOrca48 ? button : pushButton; }
     const char* notice() const { return kOrca48 ? "notification" : notification; }
@@ -98,11 +104,133 @@ const Voice kPolish{"Polish",
                     {"gwiazda", "serce", "księżyc", "słońce", "kropla", "liść", "piorun", "klucz", "korona",
                      "dzwonek", "ryba", "kotwica"}};
 
+// The seven languages added after Polish, each heard reading one turn in
+// its own script. at-spi2-core has no Hebrew role names, so Orca says those
+// in English; Traditional Chinese puts its full-width comma after the tile's
+// number.
+const Voice kTurkish{
+    "Turkish",
+    "tr",
+    "satır %1, sütun %2",
+    "kapalı",
+    ", eşleşti",
+    " düğme",
+    " button",
+    "soluk",
+    "bildirim",
+    "Kart %1 ve %2, kapalı",
+    "80 saniye içinde 12 çifti bulun. Boşluk bir kartı çevirir, F1 tuşları söyler.",
+    "24 kart arasındaki 12 çifti bulun: ",
+    {"yıldız", "kalp", "ay", "güneş", "damla", "yaprak", "şimşek", "anahtar", "taç", "çan", "balık", "çapa"}};
+const Voice kGreek{
+    "Greek",
+    "el",
+    "σειρά %1, στήλη %2",
+    "κλειστή",
+    ", ταιριασμένη",
+    " πιεζόμενο κουμπί",
+    " button",
+    "σε γκρι",
+    "ειδοποίηση",
+    "Κάρτες %1 και %2, κλειστές",
+    "Βρείτε τα 12 ζευγάρια μέσα σε 80 δευτερόλεπτα. Το διάστημα γυρίζει μια κάρτα, το F1 λέει τα πλήκτρα.",
+    "Βρείτε τα 12 ζευγάρια ανάμεσα στις 24 κάρτες: ",
+    {"αστέρι", "καρδιά", "φεγγάρι", "ήλιος", "σταγόνα", "φύλλο", "κεραυνός", "κλειδί", "στέμμα", "κουδούνι", "ψάρι",
+     "άγκυρα"}};
+const Voice kVietnamese{"Vietnamese",
+                        "vi",
+                        "hàng %1, cột %2",
+                        "đang úp",
+                        ", đã ghép cặp",
+                        " nút bấm",
+                        " button",
+                        "màu xám tắt",
+                        "thông báo",
+                        "Thẻ %1 và %2, đã úp lại",
+                        "Hãy tìm hết 12 cặp trong 80 giây. Phím cách lật một thẻ, F1 cho biết các phím.",
+                        "Hãy tìm 12 cặp trong 24 thẻ: ",
+                        {"ngôi sao", "trái tim", "mặt trăng", "mặt trời", "giọt nước", "chiếc lá", "tia sét",
+                         "chìa khóa", "vương miện", "cái chuông", "con cá", "mỏ neo"}};
+const Voice kHindi{"Hindi",
+                   "hi",
+                   "पंक्ति %1, स्तंभ %2",
+                   "उल्टा",
+                   ", जोड़ी मिल गई",
+                   " पुश बटन",
+                   " button",
+                   "ग्रे",
+                   "अधिसूचना",
+                   "कार्ड %1 और %2, उल्टे",
+                   "80 सेकंड के भीतर 12 जोड़ियाँ ढूँढिए। स्पेस से कार्ड पलटिए, F1 सभी कुंजियाँ बताती है।",
+                   "24 कार्डों में से 12 जोड़ियाँ ढूँढिए: ",
+                   {"तारा", "दिल", "चाँद", "सूरज", "बूँद", "पत्ता", "बिजली", "चाबी", "मुकुट", "घंटी", "मछली", "लंगर"}};
+const Voice kKorean{"Korean",
+                    "ko",
+                    "%1행, %2열",
+                    "뒷면",
+                    ", 짝 맞춤",
+                    " 푸쉬 단추",
+                    " button",
+                    "비활성화",
+                    "알림",
+                    "카드 %1번과 %2번, 뒷면",
+                    "80초 안에 짝 12쌍을 찾으세요. 스페이스 키로 카드를 뒤집고, F1 키로 모든 키를 알 수 있습니다.",
+                    "카드 24장 중에서 짝 12쌍을 찾으세요: ",
+                    {"별", "하트", "달", "해", "물방울", "나뭇잎", "번개", "열쇠", "왕관", "종", "물고기", "닻"}};
+const Voice kHebrew{"Hebrew",
+                    "he",
+                    "שורה %1, עמודה %2",
+                    "הפוך",
+                    ", זוגו נמצא",
+                    " push button",
+                    " button",
+                    "grayed",
+                    "notification",
+                    "קלף %1 וקלף %2, הפוכים",
+                    "מצאו את 12 הזוגות תוך 80 שניות. מקש הרווח הופך קלף, F1 מודיע את המקשים.",
+                    "מצאו את 12 הזוגות בין 24 הקלפים: ",
+                    {"כוכב", "לב", "ירח", "שמש", "טיפה", "עלה", "ברק", "מפתח", "כתר", "פעמון", "דג", "עוגן"}};
+const Voice kTraditionalChinese{
+    "TraditionalChinese",
+    "zh_TW",
+    "第 %1 列，第 %2 欄",
+    "背面朝上",
+    "，已配對",
+    " 推送按鈕",
+    " button",
+    "grayed",
+    "通知",
+    "卡片 %1 和 %2，背面朝上",
+    "在 80 秒內找出 12 對圖案。空白鍵翻開卡片，F1 鍵介紹所有按鍵。",
+    "在 24 張卡片中找出 12 對圖案：",
+    {"星星", "愛心", "月亮", "太陽", "水滴", "葉子", "閃電", "鑰匙", "皇冠", "鈴鐺", "小魚", "船錨"},
+    "，"};
+
 constexpr Ms kHeard{5000};
 
-// Orca 43 ends a sentence it speaks with a full stop; Orca 48 speaks a
-// notification's words as they stand.
-std::string sentence(const std::string& words) { return kOrca48 || words.back() == '.' ? words : words + "."; }
+// Whether the words end in a letter or digit, as Python's str.isalnum sees
+// the last character, for the scripts of the voices here: Devanagari's vowel
+// signs and the danda, and the ideographic full stop, are neither.
+bool endsAlphanumeric(const std::string& words) {
+    std::size_t start = words.size();
+    while (start > 0 && (static_cast<unsigned char>(words[start - 1]) & 0xC0) == 0x80) --start;
+    if (start == 0) return false;
+    --start;
+    const auto lead = static_cast<unsigned char>(words[start]);
+    if (lead < 0x80) return std::isalnum(lead) != 0;
+    char32_t c = lead >= 0xF0 ? lead & 0x07 : lead >= 0xE0 ? lead & 0x0F : lead & 0x1F;
+    for (std::size_t i = start + 1; i < words.size(); ++i)
+        c = (c << 6) | (static_cast<unsigned char>(words[i]) & 0x3F);
+    const bool devanagariSign = (c >= 0x0900 && c <= 0x0903) || (c >= 0x093A && c <= 0x094F && c != 0x093D) ||
+                                (c >= 0x0951 && c <= 0x0957) || (c >= 0x0962 && c <= 0x0965);
+    const bool stop = c == 0x3002 || c == 0xFF01 || c == 0xFF1F;
+    return !devanagariSign && !stop;
+}
+
+// Orca 43 ends a sentence it speaks with a full stop where its last
+// character is a letter or digit; Orca 48 speaks a notification's words as
+// they stand.
+std::string sentence(const std::string& words) { return kOrca48 || !endsAlphanumeric(words) ? words : words + "."; }
 
 // A tile's name is what it shows; where it lies is its description, which
 // Orca reads after the name when the focus arrives.
@@ -113,15 +241,17 @@ std::string placeSaid(const Voice& voice, int tile) {
     return said;
 }
 std::string faceSaid(const Voice& voice, int face) { return voice.faces.at(static_cast<std::size_t>(face)); }
-std::string focusSaid(const Voice& voice, const std::string& what) { return what + voice.role() + "."; }
+std::string focusSaid(const Voice& voice, const std::string& what) { return what + voice.role() + kEnd; }
 // What Orca says when the focused tile turns: Orca 43 its new name, Orca 48
-// the whole tile again, with no "grayed" after it.
+// the whole tile again, Orca 51 the name alone (a face-up tile is not
+// told unavailable, so no "grayed" follows).
 std::string upHeard(const Voice& voice, int face, bool matched = false) {
     const std::string name = faceSaid(voice, face) + (matched ? voice.matched : "");
-    return kOrca48 ? focusSaid(voice, name) : name;
+    return kOrca48 && !kOrca51 ? focusSaid(voice, name) : name;
 }
+// And when it turns back: Orca 48 the whole tile, Orca 43 and 51 its name.
 std::string downHeard(const Voice& voice) {
-    return kOrca48 ? focusSaid(voice, voice.faceDown) : std::string(voice.faceDown);
+    return kOrca48 && !kOrca51 ? focusSaid(voice, voice.faceDown) : std::string(voice.faceDown);
 }
 std::string turnBackSaid(const Voice& voice, int a, int b) {
     std::string said = voice.turnedBack;
@@ -133,10 +263,12 @@ std::string turnBackSaid(const Voice& voice, int a, int b) {
 // The picture an utterance begins with ("star", "star, matched push
 // button."), or -1 when it names none.
 int namedFace(const Voice& voice, const std::string& said) {
+    const std::string separator = voice.comma;
     for (int f = 0; f < static_cast<int>(voice.faces.size()); ++f) {
         const std::string name = voice.faces[static_cast<std::size_t>(f)];
         if (said.rfind(name, 0) == 0 &&
-            (said.size() == name.size() || said[name.size()] == ',' || said[name.size()] == ' '))
+            (said.size() == name.size() || said.compare(name.size(), separator.size(), separator) == 0 ||
+             said[name.size()] == ',' || said[name.size()] == ' '))
             return f;
     }
     return -1;
@@ -282,6 +414,23 @@ protected:
         const auto& all = reader_->brailled();
         for (std::size_t i = from; i < all.size(); ++i) out += "  [" + std::to_string(i) + "] " + all[i] + "\n";
         return out;
+    }
+
+    // One of Orca's where-am-I commands (PresentTitle, PresentStatusBar) run
+    // through Orca 51's remote controller on the session bus, as its key
+    // runs it. On a bare X server Orca 51 has no grab of its modifier key:
+    // AT-SPI 2.62 asks X for the grab on window 1 when no window manager
+    // gives a window the focus, X refuses it (BadWindow), and Insert is then
+    // a plain key to Orca.
+    void orcaCommand(const char* command) {
+        const std::string call =
+            "DBUS_SESSION_BUS_ADDRESS='" + bus_->address() +
+            "' /usr/bin/python3 -c 'import sys\nfrom gi.repository import Gio, GLib\n"
+            "Gio.bus_get_sync(Gio.BusType.SESSION).call_sync(\"org.gnome.Orca1.Service\", "
+            "\"/org/gnome/Orca1/Service/WhereAmIPresenter\", \"org.gnome.Orca1.WhereAmIPresenter\", "
+            "sys.argv[1], GLib.Variant(\"(b)\", (True,)), None, Gio.DBusCallFlags.NONE, 5000)' " +
+            command;
+        ASSERT_EQ(std::system(call.c_str()), 0) << call;
     }
 
     // A key with Orca's modifier held, as Orca's desktop layout has it.
@@ -438,8 +587,13 @@ INSTANTIATE_TEST_SUITE_P(, OrcaTurn,
                                            TurnCase{Order::GameFirst, &kEnglish},
                                            TurnCase{Order::OrcaFirst, &kGerman}),
                          turnCaseName);
-INSTANTIATE_TEST_SUITE_P(NewLanguage, OrcaTurn, ::testing::Values(TurnCase{Order::OrcaFirst, &kPolish}),
-                         turnCaseName);
+INSTANTIATE_TEST_SUITE_P(
+    NewLanguage, OrcaTurn,
+    ::testing::Values(TurnCase{Order::OrcaFirst, &kPolish}, TurnCase{Order::OrcaFirst, &kTurkish},
+                      TurnCase{Order::OrcaFirst, &kGreek}, TurnCase{Order::OrcaFirst, &kVietnamese},
+                      TurnCase{Order::OrcaFirst, &kHindi}, TurnCase{Order::OrcaFirst, &kKorean},
+                      TurnCase{Order::OrcaFirst, &kHebrew}, TurnCase{Order::OrcaFirst, &kTraditionalChinese}),
+    turnCaseName);
 
 TEST_F(Orca, ClockIsHeardAtSixtySecondsLeftAndTheFocusStaysOnTheBoard) {
     ASSERT_NO_FATAL_FAILURE(start());
@@ -517,7 +671,7 @@ TEST_F(Orca, WholeGameIsWonByEarAndTheWinPanelIsHeard) {
     // The last pair's panel, once.
     const auto panel = reader().waitFor("alert Congratulations! You found all the pairs.", mark, kHeard);
     ASSERT_TRUE(panel) << "the win panel was not heard:\n" << reader().heard(mark);
-    EXPECT_TRUE(reader().waitFor(std::string("OK") + voice().role() + ".", *panel, kHeard))
+    EXPECT_TRUE(reader().waitFor(std::string("OK") + voice().role() + kEnd, *panel, kHeard))
         << reader().heard(*panel);
     const auto& all = reader().spoken();
     EXPECT_EQ(std::count(all.begin() + static_cast<long>(mark), all.end(), all[*panel]), 1) << reader().heard(mark);
@@ -533,7 +687,9 @@ TEST_F(Orca, WholeGameIsWonByEarAndTheWinPanelIsHeard) {
 
     // A whole game heard by Orca leaves no toolkit line twice on stderr
     // (Qt 6.8 warns of each subscription Orca 48 makes that it cannot
-    // handle, the same words each time).
+    // handle, the same words each time; Qt 6.11 of Orca 51's question for
+    // the game's own bus, which the game answers once its guard is on the
+    // bus, but which may come sooner).
     std::set<std::string> lines;
     std::istringstream stderrText(game.program().stderrText());
     for (std::string line; std::getline(stderrText, line);)
@@ -612,8 +768,13 @@ TEST_F(Orca, TheStatusIsHeardOnDemandWithTheSecondsThePairsAndTheWaitingTile) {
     // at the second.
     mark = reader().spoken().size();
     asked = std::chrono::steady_clock::now();
-    orcaKey("KP_Enter");
-    orcaKey("KP_Enter");
+    if (kOrca51) {
+        ASSERT_NO_FATAL_FAILURE(orcaCommand("PresentTitle"));
+        ASSERT_NO_FATAL_FAILURE(orcaCommand("PresentStatusBar"));
+    } else {
+        orcaKey("KP_Enter");
+        orcaKey("KP_Enter");
+    }
     said.reset();
     const std::string bar = kOrca48 ? " status bar" : " statusbar.";
     ASSERT_TRUE(waitUntil(

@@ -33,7 +33,7 @@ for dep in fonts-liberation2 fonts-dejavu-core libqt6widgets6 libc6; do
     grep -q "^Depends:.*\b$dep\b" <<<"$control" || fail "Depends lacks $dep"
 done
 grep -qx 'Suggests: qt6-wayland' <<<"$control" || fail "Suggests is not qt6-wayland"
-grep -qx 'Recommends: fonts-noto-cjk' <<<"$control" || fail "Recommends is not fonts-noto-cjk"
+grep -qx 'Recommends: fonts-noto-cjk, fonts-lohit-deva' <<<"$control" || fail "Recommends is not fonts-noto-cjk, fonts-lohit-deva"
 
 root=$(mktemp -d "${TMPDIR:-/tmp}/parvona-deb.XXXXXX")
 trap 'rm -rf "$root" "$root.scratch"' EXIT

@@ -113,8 +113,11 @@ TEST(Lettering, MarkedCapitalsOfEveryLanguagesWordsShowTheirMarksApart) {
     const std::map<QString, PictureWords> words = translatedWords(QDir(QStringLiteral(PARVONA_TRANSLATIONS_DIR)));
     ASSERT_FALSE(words.empty());
     int checked = 0;
-    for (const auto& [language, w] : words)
+    for (const auto& [language, w] : words) {
+        setLetteringLanguage(language);
         for (const QString& word : {w.win, w.lose}) checked += expectMarksApart(word, language.toStdString());
+    }
+    setLetteringLanguage({});
     // The German and Brazilian win words carry Ü and É, on each panel's lettering.
     EXPECT_GE(checked, 4);
 }

@@ -205,6 +205,92 @@ const std::vector<Language> kLanguages{
      "تعذّرت قراءة إحدى صور اللعبة، لذلك يجب أن تنتهي اللعبة.",
      "حدث خطأ داخل اللعبة، لذلك يجب أن تنتهي.",
      "فزتم باللعبة، وجدتم 12 من أصل 12 زوجًا، بقيت 23 ثانية"},
+    {"tr",
+     "kapalı",
+     "satır 2, sütun 2",
+     "%1, eşleşti",
+     "80 saniye kaldı",
+     "1 saniye kaldı",
+     "Tebrikler! Tüm çiftleri buldunuz.",
+     "Süre doldu. Oyunu kaybettiniz.",
+     {"yıldız", "kalp", "ay", "güneş", "damla", "yaprak", "şimşek", "anahtar", "taç", "çan", "balık", "çapa"},
+     "Oyunun resimlerinden biri okunamadı, bu yüzden oyunun kapanması gerekiyor.",
+     "Oyunda bir şeyler ters gitti, bu yüzden oyunun kapanması gerekiyor.",
+     "Oyunu kazandınız, 12 çiftten 12 tanesi bulundu, 23 saniye kaldı"},
+    {"el",
+     "κλειστή",
+     "σειρά 2, στήλη 2",
+     "%1, ταιριασμένη",
+     "Απομένουν 80 δευτερόλεπτα",
+     "Απομένει 1 δευτερόλεπτο",
+     "Συγχαρητήρια! Βρήκατε όλα τα ζευγάρια.",
+     "Ο χρόνος τελείωσε. Χάσατε το παιχνίδι.",
+     {"αστέρι", "καρδιά", "φεγγάρι", "ήλιος", "σταγόνα", "φύλλο", "κεραυνός", "κλειδί", "στέμμα", "κουδούνι",
+      "ψάρι", "άγκυρα"},
+     "Δεν ήταν δυνατή η ανάγνωση μιας εικόνας του παιχνιδιού, γι’ αυτό το παιχνίδι πρέπει να τερματιστεί.",
+     "Κάτι πήγε στραβά μέσα στο παιχνίδι, γι’ αυτό πρέπει να τερματιστεί.",
+     "Κερδίσατε το παιχνίδι, βρέθηκαν 12 από τα 12 ζευγάρια, απομένουν 23 δευτερόλεπτα"},
+    {"vi",
+     "đang úp",
+     "hàng 2, cột 2",
+     "%1, đã ghép cặp",
+     "Còn 80 giây",
+     "Còn 1 giây",
+     "Chúc mừng! Bạn đã tìm được tất cả các cặp.",
+     "Hết giờ. Bạn đã thua ván này.",
+     {"ngôi sao", "trái tim", "mặt trăng", "mặt trời", "giọt nước", "chiếc lá", "tia sét", "chìa khóa",
+      "vương miện", "cái chuông", "con cá", "mỏ neo"},
+     "Không đọc được một hình của trò chơi, nên trò chơi phải kết thúc.",
+     "Đã xảy ra lỗi bên trong trò chơi, nên trò chơi phải kết thúc.",
+     "Bạn đã thắng, đã tìm được 12 trong số 12 cặp, còn 23 giây"},
+    {"hi",
+     "उल्टा",
+     "पंक्ति 2, स्तंभ 2",
+     "%1, जोड़ी मिल गई",
+     "80 सेकंड बचे हैं",
+     "1 सेकंड बचा है",
+     "बधाई हो! आपने सभी जोड़ियाँ ढूँढ लीं।",
+     "समय समाप्त हो गया। इस बार आपकी हार हुई।",
+     {"तारा", "दिल", "चाँद", "सूरज", "बूँद", "पत्ता", "बिजली", "चाबी", "मुकुट", "घंटी", "मछली", "लंगर"},
+     "खेल का एक चित्र पढ़ा नहीं जा सका, इसलिए खेल बंद करना पड़ेगा।",
+     "खेल के भीतर कुछ गड़बड़ हो गई, इसलिए इसे बंद करना पड़ेगा।",
+     "आपने खेल जीत लिया, 12 में से 12 जोड़ियाँ मिलीं, 23 सेकंड बचे हैं"},
+    {"ko",
+     "뒷면",
+     "2행, 2열",
+     "%1, 짝 맞춤",
+     "80초 남음",
+     "1초 남음",
+     "축하합니다! 짝을 모두 찾았습니다.",
+     "시간이 다 됐습니다. 게임에서 졌습니다.",
+     {"별", "하트", "달", "해", "물방울", "나뭇잎", "번개", "열쇠", "왕관", "종", "물고기", "닻"},
+     "게임 그림 중 하나를 읽을 수 없어서 게임을 종료해야 합니다.",
+     "게임 내부에 문제가 생겨서 게임을 종료해야 합니다.",
+     "게임 승리, 찾은 짝 12 (총 12), 23초 남음"},
+    {"he",
+     "הפוך",
+     "שורה 2, עמודה 2",
+     "%1, זוגו נמצא",
+     "נותרו 80 שניות",
+     "נותרה שנייה אחת",
+     "כל הכבוד! מצאתם את כל הזוגות.",
+     "הזמן נגמר. הפסדתם במשחק.",
+     {"כוכב", "לב", "ירח", "שמש", "טיפה", "עלה", "ברק", "מפתח", "כתר", "פעמון", "דג", "עוגן"},
+     "לא ניתן היה לקרוא את אחת התמונות של המשחק, ולכן המשחק חייב להסתיים.",
+     "משהו השתבש בתוך המשחק, ולכן הוא חייב להסתיים.",
+     "ניצחתם במשחק, נמצאו 12 מתוך 12 זוגות, נותרו 23 שניות"},
+    {"zh_TW",
+     "背面朝上",
+     "第 2 列，第 2 欄",
+     "%1，已配對",
+     "還剩 80 秒",
+     "還剩 1 秒",
+     "恭喜！你找到了所有配對。",
+     "時間到了。這局你輸了。",
+     {"星星", "愛心", "月亮", "太陽", "水滴", "葉子", "閃電", "鑰匙", "皇冠", "鈴鐺", "小魚", "船錨"},
+     "無法讀取遊戲中的一張圖片，因此遊戲必須結束。",
+     "遊戲內部發生錯誤，因此必須結束。",
+     "你贏了，已找到 12 對（共 12 對），還剩 23 秒"},
 };
 
 QString nameOf(QObject* object) {
@@ -494,7 +580,7 @@ struct ClockForms {
     std::vector<const char*> spoken;  // at kCounts
 };
 
-const std::vector<int> kCounts{0, 1, 2, 3, 5, 11, 21, 22, 25, 60};
+const std::vector<int> kCounts{0, 1, 2, 3, 5, 11, 21, 22, 25, 60, 80};
 
 void PrintTo(const ClockForms& c, std::ostream* os) { *os << c.code; }
 
@@ -516,56 +602,196 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ClockForms{"en",
                    {"0 seconds left", "1 second left", "2 seconds left", "3 seconds left", "5 seconds left",
-                    "11 seconds left", "21 seconds left", "22 seconds left", "25 seconds left", "60 seconds left"}},
-        ClockForms{
-            "de",
-            {"Noch 0 Sekunden", "Noch 1 Sekunde", "Noch 2 Sekunden", "Noch 3 Sekunden", "Noch 5 Sekunden",
-             "Noch 11 Sekunden", "Noch 21 Sekunden", "Noch 22 Sekunden", "Noch 25 Sekunden", "Noch 60 Sekunden"}},
+                    "11 seconds left", "21 seconds left", "22 seconds left", "25 seconds left", "60 seconds left",
+                    "80 seconds left"}},
+        ClockForms{"de",
+                   {"Noch 0 Sekunden", "Noch 1 Sekunde", "Noch 2 Sekunden", "Noch 3 Sekunden", "Noch 5 Sekunden",
+                    "Noch 11 Sekunden", "Noch 21 Sekunden", "Noch 22 Sekunden", "Noch 25 Sekunden",
+                    "Noch 60 Sekunden", "Noch 80 Sekunden"}},
         // French counts 0 as one.
         ClockForms{"fr",
                    {"Il reste 0 seconde", "Il reste 1 seconde", "Il reste 2 secondes", "Il reste 3 secondes",
                     "Il reste 5 secondes", "Il reste 11 secondes", "Il reste 21 secondes", "Il reste 22 secondes",
-                    "Il reste 25 secondes", "Il reste 60 secondes"}},
+                    "Il reste 25 secondes", "Il reste 60 secondes", "Il reste 80 secondes"}},
         ClockForms{"es",
                    {"Quedan 0 segundos", "Queda 1 segundo", "Quedan 2 segundos", "Quedan 3 segundos",
                     "Quedan 5 segundos", "Quedan 11 segundos", "Quedan 21 segundos", "Quedan 22 segundos",
-                    "Quedan 25 segundos", "Quedan 60 segundos"}},
+                    "Quedan 25 segundos", "Quedan 60 segundos", "Quedan 80 segundos"}},
         ClockForms{"it",
                    {"Mancano 0 secondi", "Manca 1 secondo", "Mancano 2 secondi", "Mancano 3 secondi",
                     "Mancano 5 secondi", "Mancano 11 secondi", "Mancano 21 secondi", "Mancano 22 secondi",
-                    "Mancano 25 secondi", "Mancano 60 secondi"}},
+                    "Mancano 25 secondi", "Mancano 60 secondi", "Mancano 80 secondi"}},
         // Brazilian Portuguese says what is left at 0 in the plural.
         ClockForms{"pt_BR",
                    {"Faltam 0 segundos", "Falta 1 segundo", "Faltam 2 segundos", "Faltam 3 segundos",
                     "Faltam 5 segundos", "Faltam 11 segundos", "Faltam 21 segundos", "Faltam 22 segundos",
-                    "Faltam 25 segundos", "Faltam 60 segundos"}},
+                    "Faltam 25 segundos", "Faltam 60 segundos", "Faltam 80 segundos"}},
         // Three forms: one (1, 21 in Russian and Ukrainian, 1 only in
         // Polish), few (2-4, 22-24, not 12-14), many.
         ClockForms{"pl",
                    {"Zostało 0 sekund", "Została 1 sekunda", "Zostały 2 sekundy", "Zostały 3 sekundy",
                     "Zostało 5 sekund", "Zostało 11 sekund", "Zostało 21 sekund", "Zostały 22 sekundy",
-                    "Zostało 25 sekund", "Zostało 60 sekund"}},
+                    "Zostało 25 sekund", "Zostało 60 sekund", "Zostało 80 sekund"}},
         ClockForms{"ru",
                    {"Осталось 0 секунд", "Осталась 1 секунда", "Осталось 2 секунды", "Осталось 3 секунды",
                     "Осталось 5 секунд", "Осталось 11 секунд", "Осталась 21 секунда", "Осталось 22 секунды",
-                    "Осталось 25 секунд", "Осталось 60 секунд"}},
+                    "Осталось 25 секунд", "Осталось 60 секунд", "Осталось 80 секунд"}},
         ClockForms{"uk",
                    {"Залишилося 0 секунд", "Залишилася 1 секунда", "Залишилося 2 секунди", "Залишилося 3 секунди",
                     "Залишилося 5 секунд", "Залишилося 11 секунд", "Залишилася 21 секунда", "Залишилося 22 секунди",
-                    "Залишилося 25 секунд", "Залишилося 60 секунд"}},
+                    "Залишилося 25 секунд", "Залишилося 60 секунд", "Залишилося 80 секунд"}},
         // No plural forms.
         ClockForms{"ja",
                    {"残り0秒", "残り1秒", "残り2秒", "残り3秒", "残り5秒", "残り11秒", "残り21秒", "残り22秒",
-                    "残り25秒", "残り60秒"}},
+                    "残り25秒", "残り60秒", "残り80秒"}},
         ClockForms{"zh_CN",
                    {"还剩0秒", "还剩1秒", "还剩2秒", "还剩3秒", "还剩5秒", "还剩11秒", "还剩21秒", "还剩22秒",
-                    "还剩25秒", "还剩60秒"}},
+                    "还剩25秒", "还剩60秒", "还剩80秒"}},
         // Six forms: zero, one, two, few (3-10), many (11-99), other; one and
         // two say the number in words.
-        ClockForms{"ar",
-                   {"لم تبقَ أي ثانية", "بقيت ثانية واحدة", "بقيت ثانيتان", "بقيت 3 ثوانٍ", "بقيت 5 ثوانٍ",
-                    "بقيت 11 ثانية", "بقيت 21 ثانية", "بقيت 22 ثانية", "بقيت 25 ثانية", "بقيت 60 ثانية"}}),
+        ClockForms{
+            "ar",
+            {"لم تبقَ أي ثانية", "بقيت ثانية واحدة", "بقيت ثانيتان", "بقيت 3 ثوانٍ", "بقيت 5 ثوانٍ", "بقيت 11 ثانية",
+             "بقيت 21 ثانية", "بقيت 22 ثانية", "بقيت 25 ثانية", "بقيت 60 ثانية", "بقيت 80 ثانية"}},
+
+        // One form: Turkish keeps the noun singular after a number.
+        ClockForms{"tr",
+                   {"0 saniye kaldı", "1 saniye kaldı", "2 saniye kaldı", "3 saniye kaldı", "5 saniye kaldı",
+                    "11 saniye kaldı", "21 saniye kaldı", "22 saniye kaldı", "25 saniye kaldı", "60 saniye kaldı",
+                    "80 saniye kaldı"}},
+        // Two forms: one, and every other count, 0 with them.
+        ClockForms{"el",
+                   {"Απομένουν 0 δευτερόλεπτα", "Απομένει 1 δευτερόλεπτο", "Απομένουν 2 δευτερόλεπτα",
+                    "Απομένουν 3 δευτερόλεπτα", "Απομένουν 5 δευτερόλεπτα", "Απομένουν 11 δευτερόλεπτα",
+                    "Απομένουν 21 δευτερόλεπτα", "Απομένουν 22 δευτερόλεπτα", "Απομένουν 25 δευτερόλεπτα",
+                    "Απομένουν 60 δευτερόλεπτα", "Απομένουν 80 δευτερόλεπτα"}},
+        ClockForms{"vi",
+                   {"Còn 0 giây", "Còn 1 giây", "Còn 2 giây", "Còn 3 giây", "Còn 5 giây", "Còn 11 giây",
+                    "Còn 21 giây", "Còn 22 giây", "Còn 25 giây", "Còn 60 giây", "Còn 80 giây"}},
+        ClockForms{"hi",
+                   {"0 सेकंड बचे हैं", "1 सेकंड बचा है", "2 सेकंड बचे हैं", "3 सेकंड बचे हैं", "5 सेकंड बचे हैं", "11 सेकंड बचे हैं",
+                    "21 सेकंड बचे हैं", "22 सेकंड बचे हैं", "25 सेकंड बचे हैं", "60 सेकंड बचे हैं", "80 सेकंड बचे हैं"}},
+        ClockForms{"ko",
+                   {"0초 남음", "1초 남음", "2초 남음", "3초 남음", "5초 남음", "11초 남음", "21초 남음",
+                    "22초 남음", "25초 남음", "60초 남음", "80초 남음"}},
+        // Hebrew says one second in words.
+        ClockForms{"he",
+                   {"נותרו 0 שניות", "נותרה שנייה אחת", "נותרו 2 שניות", "נותרו 3 שניות", "נותרו 5 שניות",
+                    "נותרו 11 שניות", "נותרו 21 שניות", "נותרו 22 שניות", "נותרו 25 שניות", "נותרו 60 שניות",
+                    "נותרו 80 שניות"}},
+        ClockForms{"zh_TW",
+                   {"還剩 0 秒", "還剩 1 秒", "還剩 2 秒", "還剩 3 秒", "還剩 5 秒", "還剩 11 秒", "還剩 21 秒",
+                    "還剩 22 秒", "還剩 25 秒", "還剩 60 秒", "還剩 80 秒"}}),
     [](const ::testing::TestParamInfo<ClockForms>& param) {
+        std::string name = param.param.code;
+        std::erase(name, '_');
+        return name;
+    });
+
+// The pairs found as the status says them, at the counts of a game where the
+// languages' forms differ (Hindi and Hebrew say 0 in the plural, French and
+// Brazilian Portuguese in the singular; Arabic's six forms).
+struct PairsForms {
+    const char* code;
+    std::vector<const char*> spoken;  // at kPairCounts
+};
+
+const std::vector<int> kPairCounts{0, 1, 2, 3, 5, 11, 12};
+
+void PrintTo(const PairsForms& p, std::ostream* os) { *os << p.code; }
+
+class PairsPlurals : public ::testing::TestWithParam<PairsForms> {};
+
+TEST_P(PairsPlurals, PairsFoundAreSpokenInTheLanguagesForms) {
+    const PairsForms& p = GetParam();
+    const std::unique_ptr<QTranslator> translator = builtinTranslator(QStringList{QString::fromLatin1(p.code)});
+    ASSERT_NE(translator, nullptr);
+    ASSERT_EQ(translator->language().toStdString(), p.code);
+    ASSERT_EQ(p.spoken.size(), kPairCounts.size());
+    installTranslator(*translator);
+    for (std::size_t i = 0; i < kPairCounts.size(); ++i)
+        EXPECT_EQ(
+            QCoreApplication::translate("Status", "%n of 12 pairs found", nullptr, kPairCounts[i]).toStdString(),
+            p.spoken[i])
+            << "at " << kPairCounts[i];
+    removeTranslator(*translator);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, PairsPlurals,
+    ::testing::Values(
+        PairsForms{"en",
+                   {"0 of 12 pairs found", "1 of 12 pairs found", "2 of 12 pairs found", "3 of 12 pairs found",
+                    "5 of 12 pairs found", "11 of 12 pairs found", "12 of 12 pairs found"}},
+        PairsForms{"de",
+                   {"0 von 12 Paaren gefunden", "1 von 12 Paaren gefunden", "2 von 12 Paaren gefunden",
+                    "3 von 12 Paaren gefunden", "5 von 12 Paaren gefunden", "11 von 12 Paaren gefunden",
+                    "12 von 12 Paaren gefunden"}},
+        PairsForms{"fr",
+                   {"0 paire sur 12 trouvée", "1 paire sur 12 trouvée", "2 paires sur 12 trouvées",
+                    "3 paires sur 12 trouvées", "5 paires sur 12 trouvées", "11 paires sur 12 trouvées",
+                    "12 paires sur 12 trouvées"}},
+        PairsForms{"es",
+                   {"0 de 12 parejas encontradas", "1 de 12 parejas encontradas", "2 de 12 parejas encontradas",
+                    "3 de 12 parejas encontradas", "5 de 12 parejas encontradas", "11 de 12 parejas encontradas",
+                    "12 de 12 parejas encontradas"}},
+        PairsForms{
+            "it",
+            {"0 coppie su 12 trovate", "1 coppia su 12 trovata", "2 coppie su 12 trovate", "3 coppie su 12 trovate",
+             "5 coppie su 12 trovate", "11 coppie su 12 trovate", "12 coppie su 12 trovate"}},
+        PairsForms{"pt_BR",
+                   {"0 de 12 pares encontrados", "1 de 12 pares encontrados", "2 de 12 pares encontrados",
+                    "3 de 12 pares encontrados", "5 de 12 pares encontrados", "11 de 12 pares encontrados",
+                    "12 de 12 pares encontrados"}},
+        PairsForms{
+            "pl",
+            {"znaleziono 0 z 12 par", "znaleziono 1 z 12 par", "znaleziono 2 z 12 par", "znaleziono 3 z 12 par",
+             "znaleziono 5 z 12 par", "znaleziono 11 z 12 par", "znaleziono 12 z 12 par"}},
+        PairsForms{"ru",
+                   {"найдено 0 из 12 пар", "найдено 1 из 12 пар", "найдено 2 из 12 пар", "найдено 3 из 12 пар",
+                    "найдено 5 из 12 пар", "найдено 11 из 12 пар", "найдено 12 из 12 пар"}},
+        PairsForms{"uk",
+                   {"знайдено 0 з 12 пар", "знайдено 1 з 12 пар", "знайдено 2 з 12 пар", "знайдено 3 з 12 пар",
+                    "знайдено 5 з 12 пар", "знайдено 11 з 12 пар", "знайдено 12 з 12 пар"}},
+        PairsForms{"ja",
+                   {"12組中0組そろった", "12組中1組そろった", "12組中2組そろった", "12組中3組そろった",
+                    "12組中5組そろった", "12組中11組そろった", "12組中12組そろった"}},
+        PairsForms{"zh_CN",
+                   {"已找到0对，共12对", "已找到1对，共12对", "已找到2对，共12对", "已找到3对，共12对",
+                    "已找到5对，共12对", "已找到11对，共12对", "已找到12对，共12对"}},
+        PairsForms{
+            "ar",
+            {"وجدتم 0 من أصل 12 زوجًا", "وجدتم 1 من أصل 12 زوجًا", "وجدتم 2 من أصل 12 زوجًا", "وجدتم 3 من أصل 12 زوجًا",
+             "وجدتم 5 من أصل 12 زوجًا", "وجدتم 11 من أصل 12 زوجًا", "وجدتم 12 من أصل 12 زوجًا"}},
+        PairsForms{"tr",
+                   {"12 çiftten 0 tanesi bulundu", "12 çiftten 1 tanesi bulundu", "12 çiftten 2 tanesi bulundu",
+                    "12 çiftten 3 tanesi bulundu", "12 çiftten 5 tanesi bulundu", "12 çiftten 11 tanesi bulundu",
+                    "12 çiftten 12 tanesi bulundu"}},
+        PairsForms{
+            "el",
+            {"βρέθηκαν 0 από τα 12 ζευγάρια", "βρέθηκε 1 από τα 12 ζευγάρια", "βρέθηκαν 2 από τα 12 ζευγάρια",
+             "βρέθηκαν 3 από τα 12 ζευγάρια", "βρέθηκαν 5 από τα 12 ζευγάρια", "βρέθηκαν 11 από τα 12 ζευγάρια",
+             "βρέθηκαν 12 από τα 12 ζευγάρια"}},
+        PairsForms{
+            "vi",
+            {"đã tìm được 0 trong số 12 cặp", "đã tìm được 1 trong số 12 cặp", "đã tìm được 2 trong số 12 cặp",
+             "đã tìm được 3 trong số 12 cặp", "đã tìm được 5 trong số 12 cặp", "đã tìm được 11 trong số 12 cặp",
+             "đã tìm được 12 trong số 12 cặp"}},
+        PairsForms{"hi",
+                   {"12 में से 0 जोड़ियाँ मिलीं", "12 में से 1 जोड़ी मिली", "12 में से 2 जोड़ियाँ मिलीं", "12 में से 3 जोड़ियाँ मिलीं",
+                    "12 में से 5 जोड़ियाँ मिलीं", "12 में से 11 जोड़ियाँ मिलीं", "12 में से 12 जोड़ियाँ मिलीं"}},
+        PairsForms{"ko",
+                   {"찾은 짝 0 (총 12)", "찾은 짝 1 (총 12)", "찾은 짝 2 (총 12)", "찾은 짝 3 (총 12)",
+                    "찾은 짝 5 (총 12)", "찾은 짝 11 (총 12)", "찾은 짝 12 (총 12)"}},
+        PairsForms{
+            "he",
+            {"נמצאו 0 מתוך 12 זוגות", "נמצא 1 מתוך 12 זוגות", "נמצאו 2 מתוך 12 זוגות", "נמצאו 3 מתוך 12 זוגות",
+             "נמצאו 5 מתוך 12 זוגות", "נמצאו 11 מתוך 12 זוגות", "נמצאו 12 מתוך 12 זוגות"}},
+        PairsForms{"zh_TW",
+                   {"已找到 0 對（共 12 對）", "已找到 1 對（共 12 對）", "已找到 2 對（共 12 對）",
+                    "已找到 3 對（共 12 對）", "已找到 5 對（共 12 對）", "已找到 11 對（共 12 對）",
+                    "已找到 12 對（共 12 對）"}}),
+    [](const ::testing::TestParamInfo<PairsForms>& param) {
         std::string name = param.param.code;
         std::erase(name, '_');
         return name;
@@ -578,6 +804,12 @@ struct Choice {
     const char* name;
     LocaleSettings settings;  // LANGUAGE, LC_ALL, LC_MESSAGES, LANG
     const char* spoken;
+    // Where the system has no locale aliases: Debian 14's C library no
+    // longer ships /usr/share/locale/locale.alias, and gettext there takes
+    // "japanese" as a name like any other. (Its gettext also ignores
+    // LANGUAGE under C.UTF-8, unlike Debian 12's and 13's, which the rows
+    // with C.UTF-8 follow.)
+    const char* spokenWithoutAliases = nullptr;
 };
 
 void PrintTo(const Choice& c, std::ostream* os) { *os << c.name; }
@@ -588,7 +820,9 @@ TEST_P(LanguageChoice, IsTheOneGettextMakes) {
     const Choice& c = GetParam();
     const std::unique_ptr<QTranslator> translator = builtinTranslator(catalogueNames(c.settings));
     ASSERT_NE(translator, nullptr);
-    EXPECT_EQ(translator->language().toStdString(), c.spoken);
+    const bool aliases = QFile::exists(QStringLiteral("/usr/share/locale/locale.alias"));
+    EXPECT_EQ(translator->language().toStdString(),
+              !aliases && c.spokenWithoutAliases ? c.spokenWithoutAliases : c.spoken);
 }
 
 const QString kCUtf8 = QStringLiteral("C.UTF-8");
@@ -621,9 +855,9 @@ INSTANTIATE_TEST_SUITE_P(
         Choice{"UnknownThenC", {"nl:C:fr", {}, {}, kCUtf8}, "en"},
         // A locale alias of the system (/usr/share/locale/locale.alias, package
         // locales) stands for its value, in any case, in the locale and in LANGUAGE.
-        Choice{"AliasAsLang", {{}, {}, {}, "japanese"}, "ja"},
-        Choice{"AliasInCapitals", {{}, "Russian", {}, {}}, "ru"},
-        Choice{"AliasInLanguage", {"deutsch:fr", {}, {}, kCUtf8}, "de"},
+        Choice{"AliasAsLang", {{}, {}, {}, "japanese"}, "ja", "en"},
+        Choice{"AliasInCapitals", {{}, "Russian", {}, {}}, "ru", "en"},
+        Choice{"AliasInLanguage", {"deutsch:fr", {}, {}, kCUtf8}, "de", "fr"},
         Choice{"AliasOfALocaleName", {{}, {}, {}, "ja_JP"}, "ja"},
         // An unknown LANGUAGE does not fall back to the locale, an empty one does.
         Choice{"UnknownLanguage", {"nl", {}, {}, "fr_FR.UTF-8"}, "en"},
@@ -637,7 +871,11 @@ INSTANTIATE_TEST_SUITE_P(
         Choice{"LocaleWithModifier", {{}, {}, {}, "ru_UA.UTF-8@euro"}, "ru"},
         Choice{"Polish", {{}, {}, {}, "pl_PL.UTF-8"}, "pl"}, Choice{"Arabic", {{}, {}, {}, "ar_EG.UTF-8"}, "ar"},
         Choice{"SimplifiedChinese", {{}, {}, {}, "zh_CN.UTF-8"}, "zh_CN"},
-        Choice{"TraditionalChinese", {{}, {}, {}, "zh_TW.UTF-8"}, "en"}),
+        Choice{"TraditionalChinese", {{}, {}, {}, "zh_TW.UTF-8"}, "zh_TW"},
+        // Hong Kong's Chinese is a catalogue of its own to gettext, Taiwan's
+        // only where LANGUAGE names it after.
+        Choice{"HongKongChineseIsNotTaiwans", {{}, {}, {}, "zh_HK.UTF-8"}, "en"},
+        Choice{"HongKongThenTaiwan", {"zh_HK:zh_TW", {}, {}, "zh_HK.UTF-8"}, "zh_TW"}),
     [](const ::testing::TestParamInfo<Choice>& param) { return std::string(param.param.name); });
 
 TEST(LanguageChoice, TriesALocaleNameFromTheMostSpecificFormDown) {

@@ -1,0 +1,230 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_TW" sourcelanguage="en">
+<context>
+    <name>Clock</name>
+    <message>
+        <source>0 seconds left</source>
+        <extracomment>The clock at 0: the time has run out.</extracomment>
+        <translation>還剩 0 秒</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n seconds left</source>
+        <translation>
+            <numerusform>還剩 %n 秒</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>Credits</name>
+    <message>
+        <source>Visit our web site:</source>
+        <extracomment>The first line of a credit label, 177 pixels wide; the site&apos;s address follows on the second line.</extracomment>
+        <translation>歡迎造訪我們的網站：</translation>
+    </message>
+    <message>
+        <source>Parvona, a memory game</source>
+        <extracomment>A credit label, 177 pixels wide, on one line. A right-to-left language starts it with a right-to-left mark (U+200F), as the game&apos;s name comes first.</extracomment>
+        <translation>Parvona，記憶配對遊戲</translation>
+    </message>
+</context>
+<context>
+    <name>Error</name>
+    <message>
+        <source>One of the game&apos;s pictures could not be read, so the game has to end.</source>
+        <extracomment>The first line of the box shown when a run-time error ends the game; the technical report follows it, in English.</extracomment>
+        <translation>無法讀取遊戲中的一張圖片，因此遊戲必須結束。</translation>
+    </message>
+    <message>
+        <source>Something went wrong inside the game, so it has to end.</source>
+        <extracomment>The first line of the box shown when a run-time error ends the game; the technical report follows it, in English.</extracomment>
+        <translation>遊戲內部發生錯誤，因此必須結束。</translation>
+    </message>
+</context>
+<context>
+    <name>Face</name>
+    <message>
+        <source>face up</source>
+        <extracomment>A face-up tile whose picture is none of the shipped ones.</extracomment>
+        <translation>正面朝上</translation>
+    </message>
+    <message>
+        <source>star</source>
+        <translation>星星</translation>
+    </message>
+    <message>
+        <source>heart</source>
+        <translation>愛心</translation>
+    </message>
+    <message>
+        <source>moon</source>
+        <translation>月亮</translation>
+    </message>
+    <message>
+        <source>sun</source>
+        <translation>太陽</translation>
+    </message>
+    <message>
+        <source>drop</source>
+        <translation>水滴</translation>
+    </message>
+    <message>
+        <source>leaf</source>
+        <translation>葉子</translation>
+    </message>
+    <message>
+        <source>bolt</source>
+        <translation>閃電</translation>
+    </message>
+    <message>
+        <source>key</source>
+        <translation>鑰匙</translation>
+    </message>
+    <message>
+        <source>crown</source>
+        <translation>皇冠</translation>
+    </message>
+    <message>
+        <source>bell</source>
+        <translation>鈴鐺</translation>
+    </message>
+    <message>
+        <source>fish</source>
+        <translation>小魚</translation>
+    </message>
+    <message>
+        <source>anchor</source>
+        <translation>船錨</translation>
+    </message>
+</context>
+<context>
+    <name>Panel</name>
+    <message>
+        <source>Congratulations! You found all the pairs.</source>
+        <translation>恭喜！你找到了所有配對。</translation>
+    </message>
+    <message>
+        <source>Time is up. You lost the game.</source>
+        <translation>時間到了。這局你輸了。</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <extracomment>The panels&apos; button, whose picture reads OK.</extracomment>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>Pictures</name>
+    <message>
+        <source>CONGRATULATIONS</source>
+        <extracomment>Drawn in capitals across the top of the panel shown when every pair is found; no final punctuation, as in English. A word longer than the English one is drawn in smaller letters to fit: keep it short.</extracomment>
+        <translation>恭喜過關</translation>
+    </message>
+    <message>
+        <source>GAME OVER</source>
+        <extracomment>Drawn in capitals across the top of the panel shown when the time runs out, over a red cross: the game&apos;s &quot;game over&quot;, not a sentence. A text longer than the English one is drawn in smaller letters to fit.</extracomment>
+        <translation>遊戲結束</translation>
+    </message>
+    <message>
+        <source>TIME</source>
+        <extracomment>Engraved in capitals on the small plate over the clock, which counts the seconds left. The plate holds about six letters: one short word.</extracomment>
+        <translation>時間</translation>
+    </message>
+</context>
+<context>
+    <name>StartUp</name>
+    <message>
+        <source>no display could be opened; the game needs a desktop session, or DISPLAY set to a running X server</source>
+        <extracomment>Written to stderr after &quot;parvona: &quot;. DISPLAY is the environment variable&apos;s name and stays as it is.</extracomment>
+        <translation>無法開啟顯示；遊戲需要在桌面工作階段中執行，或將 DISPLAY 設為正在執行的 X 伺服器</translation>
+    </message>
+</context>
+<context>
+    <name>Status</name>
+    <message numerus="yes">
+        <source>%n of 12 pairs found</source>
+        <extracomment>How many pairs the player has found so far, out of the 12 of a game.</extracomment>
+        <translation>
+            <numerusform>已找到 %n 對（共 12 對）</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>You won the game, %1, %2</source>
+        <extracomment>The status once the game is won: %1 is how many pairs were found, %2 the seconds left.</extracomment>
+        <translation>你贏了，%1，%2</translation>
+    </message>
+    <message>
+        <source>Time is up, you lost the game, %1</source>
+        <extracomment>The status once the time is up: %1 is how many pairs were found.</extracomment>
+        <translation>時間到了，你輸了，%1</translation>
+    </message>
+    <message>
+        <source>tile %1, %2, waits for its pair</source>
+        <extracomment>The first tile of a turn, face up: %1 is its number, %2 the name of its picture.</extracomment>
+        <translation>卡片 %1，%2，等待配對</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <extracomment>Between the parts of the status (the seconds left, the pairs found, the waiting tile): the language&apos;s own comma and space, as in &quot;You won the game, %1, %2&quot;.</extracomment>
+        <translation>，</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n seconds left</source>
+        <extracomment>The seconds left, as %2 of &quot;You won the game, %1, %2&quot;: written as words within that sentence (no capital), where the clock&apos;s own &quot;%n seconds left&quot; stands alone.</extracomment>
+        <translation>
+            <numerusform>還剩 %n 秒</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>Tile</name>
+    <message>
+        <source>row %1, column %2</source>
+        <extracomment>A tile&apos;s place: rows 1 to 4 from the top, columns 1 to 6 from the left.</extracomment>
+        <translation>第 %1 列，第 %2 欄</translation>
+    </message>
+    <message>
+        <source>Tiles %1 and %2, face down</source>
+        <extracomment>A pair that did not match has just turned face down; %1 and %2 are the tiles&apos; numbers.</extracomment>
+        <translation>卡片 %1 和 %2，背面朝上</translation>
+    </message>
+    <message>
+        <source>face down</source>
+        <extracomment>A tile that shows its back.</extracomment>
+        <translation>背面朝上</translation>
+    </message>
+    <message>
+        <source>%1, matched</source>
+        <extracomment>%1 is the name of the tile&apos;s picture; the pair has been found.</extracomment>
+        <translation>%1，已配對</translation>
+    </message>
+</context>
+<context>
+    <name>Window</name>
+    <message>
+        <source>Arrows move; 1 to 6 jump to a column, Q, W, E, R to a row; Space turns a tile; S tells the time and the pairs; F1 repeats this.</source>
+        <extracomment>The keys, told by F1. The jump keys go by their place on the keyboard: the number row&apos;s 1 to 6, and the four keys under its 1 to 4, which are Q, W, E, R on a US keyboard; name the letters that the language&apos;s usual layout has there (A, Z, E, R on a French one).</extracomment>
+        <translation>方向鍵移動；1 到 6 跳到某一欄，Q、W、E、R 跳到某一列；空白鍵翻開卡片；S 鍵報告時間和配對；F1 鍵重複本說明。</translation>
+    </message>
+    <message>
+        <source>%1. Space on OK ends the game.</source>
+        <extracomment>The opening once the game has ended: %1 is the status, which tells how it ended.</extracomment>
+        <translation>%1。在 OK 上按空白鍵結束遊戲。</translation>
+    </message>
+    <message>
+        <source>Space turns a tile, F1 tells the keys.</source>
+        <extracomment>The end of the opening, heard when the game starts or a screen reader joins it; F1 tells every key.</extracomment>
+        <translation>空白鍵翻開卡片，F1 鍵介紹所有按鍵。</translation>
+    </message>
+    <message>
+        <source>Find the 12 pairs among the 24 tiles: %1. %2</source>
+        <extracomment>The opening of a game under way: %1 is the status, with the seconds left and the pairs found; %2 the keys.</extracomment>
+        <translation>在 24 張卡片中找出 12 對圖案：%1。%2</translation>
+    </message>
+    <message>
+        <source>Find the 12 pairs within 80 seconds. %1</source>
+        <extracomment>The opening of a game before its first second: %1 is the keys.</extracomment>
+        <translation>在 80 秒內找出 12 對圖案。%1</translation>
+    </message>
+</context>
+</TS>
