@@ -307,7 +307,7 @@ TEST(KeyboardPanelTest, APanelShownByAHandlerGivesItsOkTheFocusWhichTakesKeysAft
         for (const bool mouse : {false, true}) {
             std::optional<int> quit;
             Form1Window::Options options;
-            options.reporter = [](const std::string& text) { ADD_FAILURE() << text; };
+            options.reporter = [](const Dispatcher::Failure& failure) { ADD_FAILURE() << failure.report; };
             options.quit = [&](int status) { quit = status; };
             Form1Window window(std::move(options));
             window.show();
