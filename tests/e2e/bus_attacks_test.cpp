@@ -98,7 +98,9 @@ TEST_P(BusAttack, TheClockKeepsItsSecondsAndAClickIsAnswered) {
         // AddressSanitizer keeps freed blocks in its quarantine (up to 256 MB),
         // so the program's size says nothing of what the filter keeps there.
 #ifndef PARVONA_E2E_SANITIZED
-        EXPECT_LT(grown, 50000) << "the program grew by " << grown << " kB";
+        // Qt 6.11 grows by some 67 MB of its own over the flood; a filter that
+        // kept the lines grew by hundreds.
+        EXPECT_LT(grown, 100000) << "the program grew by " << grown << " kB";
 #endif
         RecordProperty("stderr_bytes", static_cast<int>(written));
         RecordProperty("grown_kb", static_cast<int>(grown));
