@@ -27,6 +27,18 @@ void PrintTo(const Attack& a, std::ostream* os) { *os << a.name; }
 
 class BusAttack : public ::testing::TestWithParam<Attack> {};
 
+// A tick at most a quarter of a second late, a click answered within a
+// quarter of a second, as the clock is read from the screen every 20 ms. The
+// sanitizers slow every call the game answers several times over, so there
+// the bounds only tell a game held up for good from one that is not.
+#ifdef PARVONA_E2E_SANITIZED
+constexpr double kTickGap = 2.5;
+constexpr double kClickAnswer = 1.0;
+#else
+constexpr double kTickGap = 1.25;
+constexpr double kClickAnswer = 0.25;
+#endif
+
 // The program's resident memory, in kB.
 long residentKb(pid_t pid) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -70,14 +82,14 @@ TEST_P(BusAttack, TheClockKeepsItsSecondsAndAClickIsAnswered) {
     ASSERT_TRUE(sent.has_value()) << "the attack was not made: " << session.said();
     changes.push_back(secondsBetween(watched, Clock::now()));
     for (std::size_t i = 1; i < changes.size(); ++i)
-        EXPECT_LT(changes[i] - changes[i - 1], 1.25)
+        EXPECT_LT(changes[i] - changes[i - 1], kTickGap)
             << "no tick from " << changes[i - 1] << " s to " << changes[i] << " s";
 
     const auto clicked = Clock::now();
     game.clickTile(0);
     const int face = game.waitForFace(0, Ms(5000));
     EXPECT_NE(face, kUnknownLook) << "the click was not answered";
-    EXPECT_LT(secondsBetween(clicked, Clock::now()), 0.25) << "the click was answered late";
+    EXPECT_LT(secondsBetween(clicked, Clock::now()), kClickAnswer) << "the click was answered late";
 
     if (std::string(GetParam().mode) == "big-call") {
         ASSERT_TRUE(attacker.waitExit(Ms(20000)).has_value());
