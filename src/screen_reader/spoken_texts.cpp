@@ -4,7 +4,16 @@
 #include <QStringList>
 #include <string_view>
 
+#include "form1.h"
 #include "shipped_pictures.h"
+
+// The texts below, and every translation of them, name the game's size and
+// its clock in words where the language reads them so (the Greek and Korean
+// openings spell them out for the speech synthesiser), so they are not
+// placeholders; a game of another size or clock fails here until each text is
+// told anew.
+static_assert(parvona::game::Form1::kTiles == 24 && parvona::game::Form1::kStartSeconds == 80,
+              "the spoken texts and their translations name 24 tiles, 12 pairs and 80 seconds");
 
 namespace parvona::ui::spoken {
 
