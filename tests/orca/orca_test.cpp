@@ -61,7 +61,7 @@ const Voice kEnglish{
     ", matched",
     " push button",
     " button",
-    "grayed",
+    "מוחשך",
     "notification",
     "Tiles %1 and %2, face down",
     "24 tiles lie face down, 12 pairs of pictures. Find every pair within 80 seconds: the arrow keys "
@@ -247,7 +247,8 @@ std::string focusSaid(const Voice& voice, int tile, const std::string& what) {
 // the whole tile again, which cannot be pressed once it is up.
 std::string upHeard(const Voice& voice, int tile, int face, bool matched = false) {
     const std::string name = faceSaid(voice, tile, face) + (matched ? voice.matched : "");
-    return kOrca48 ? name + voice.role() + " " + voice.grayed + "." : name;
+    const std::string unpressable = name + voice.role() + " " + voice.grayed;
+    return kOrca48 ? unpressable + (endsAlphanumeric(unpressable) ? "." : "") : name;
 }
 std::string downHeard(const Voice& voice, int tile) {
     return kOrca48 ? focusSaid(voice, tile, voice.faceDown) : tileSaid(voice, tile, voice.faceDown);
