@@ -61,7 +61,7 @@ const Voice kEnglish{
     ", matched",
     " push button",
     " button",
-    "מוחשך",
+    "grayed",
     "notification",
     "Tiles %1 and %2, face down",
     "24 tiles lie face down, 12 pairs of pictures. Find every pair within 80 seconds: the arrow keys "
@@ -186,7 +186,7 @@ const Voice kHebrew{"Hebrew",
                     ", זוגו נמצא",
                     " push button",
                     " button",
-                    "grayed",
+                    "מוחשך",
                     "notification",
                     "קלף %1 וקלף %2, הפוכים",
                     "24 קלפים מונחים הפוכים, 12 זוגות של תמונות. מצאו את כל הזוגות תוך 80 שניות: במקשי החיצים "
