@@ -10,7 +10,7 @@ BENCH    ?= build-bench
 # it is missing, instead of a warning and a suite left out.
 PARVONA_REQUIRE_TEST_TOOLS ?= OFF
 
-.PHONY: all play build test test-sanitize test-debian13 bench fuzz clean pictures deb
+.PHONY: all play build test test-sanitize test-debian13 test-debian14 bench fuzz clean pictures deb
 
 all: build
 
@@ -85,11 +85,12 @@ deb:
 	$(CMAKE) --build $(DEB) -j $(JOBS)
 	cd $(DEB) && cpack -G DEB
 
-# make test, make deb and the package check again in a Debian 13 system made
-# afresh with mmdebstrap, in namespaces of its own (scripts/debian13.sh).
-test-debian13:
-	@bash scripts/deps.sh debian13
-	JOBS=$(JOBS) bash scripts/debian13.sh
+# make test, make deb and the package check again in a Debian 13 or Debian 14
+# (testing) system made afresh with mmdebstrap, in namespaces of its own
+# (scripts/debian.sh).
+test-debian13 test-debian14: test-debian%:
+	@bash scripts/deps.sh debian
+	JOBS=$(JOBS) bash scripts/debian.sh $*
 
 clean:
 	rm -rf $(BUILD) $(ASAN) $(BENCH) $(FUZZ) $(DEB)

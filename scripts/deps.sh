@@ -1,15 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a make target needs and the machine lacks.
-# Usage: scripts/deps.sh GROUP...   (groups: build, test, fuzz, bench, package, format, debian13)
+# Usage: scripts/deps.sh GROUP...   (groups: build, test, fuzz, bench, package, format, debian)
 #        scripts/deps.sh --list GROUP...   prints the groups' packages, one a line, installs nothing
 set -euo pipefail
 
 # build: the drawing tool letters the pictures' words from font files, Arabic
-# in KACST One and Japanese and Chinese in Noto Sans CJK (which the window's
-# tests also need for those languages' labels).
-# Hindi is lettered in Lohit Devanagari (fonts-lohit-deva: fonts-noto-core
-# would also have it, but makes Noto Sans the machine's sans-serif, which
-# changes every label's Latin letters), Korean in Noto Sans CJK too.
+# in Noto Kufi Arabic (fonts-noto-core), Hindi in Lohit Devanagari
+# (fonts-lohit-deva), and Japanese, Chinese and Korean in Noto Sans CJK
+# (which the window's tests also need for those languages' labels); every
+# font package here is in Debian 12, 13 and 14.
 # test: locales generates the session locale of each language, in which the
 # language tests start the game (see session_locales below), and holds the
 # system's locale aliases that the choice of language reads.
@@ -17,16 +16,17 @@ set -euo pipefail
 # libFuzzer, which clang itself only recommends; gettext's msgfmt makes the
 # desktop entry and metainfo that every configuration builds.
 declare -A groups=(
-    [build]="cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-l10n-tools gettext libgl-dev libxcb1-dev fonts-liberation2 fonts-dejavu-core fonts-kacst-one fonts-noto-cjk fonts-lohit-deva"
+    [build]="cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-l10n-tools gettext libgl-dev libxcb1-dev fonts-liberation2 fonts-dejavu-core fonts-noto-core fonts-noto-cjk fonts-lohit-deva"
     [test]="locales libgtest-dev libgmock-dev python3 weston qt6-wayland qt6-base-private-dev xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick openbox icewm strace libx11-dev libxtst-dev dbus-x11 dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0 orca speech-dispatcher speech-dispatcher-espeak-ng appstream desktop-file-utils mandoc"
     [fuzz]="cmake make clang libclang-rt-dev gettext"
     [bench]="libbenchmark-dev xvfb xauth xdotool x11-utils openbox libx11-dev libxext-dev libxtst-dev"
     [package]="dpkg-dev file lintian appstream desktop-file-utils mandoc"
     [format]="clang-format-14 git"
-    # The whole suite and the package check again in a fresh Debian 13 system
-    # (scripts/debian13.sh): mmdebstrap makes it, git clones the checkout into
-    # it, ip brings up the loopback of its private network.
-    [debian13]="mmdebstrap git iproute2"
+    # The whole suite and the package check again in a fresh Debian 13 or 14
+    # system (scripts/debian.sh): mmdebstrap makes it, git clones the checkout
+    # into it, python3 runs it in a user namespace of its own, ip brings up
+    # the loopback of its private network.
+    [debian]="mmdebstrap git python3 iproute2"
 )
 
 # The session locale of a player of each language (test group): the game

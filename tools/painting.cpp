@@ -122,8 +122,10 @@ QString familyFor(Script script) {
     switch (script) {
     case Script::Latin: return latin;
     case Script::Arabic: {
+        // Kufi's open, even strokes keep the word's dots apart at the clock
+        // plate's 9 px; the file is the same in Debian 12, 13 and 14.
         static const QString arabic = familyFrom(
-            {QStringLiteral("/usr/share/fonts/truetype/kacst-one/KacstOne-Bold.ttf")}, {}, "fonts-kacst-one");
+            {QStringLiteral("/usr/share/fonts/truetype/noto/NotoKufiArabic-Bold.ttf")}, {}, "fonts-noto-core");
         return arabic;
     }
     // One collection holds both, each with its own forms of the shared characters.

@@ -31,7 +31,7 @@ double valueNoise(double x, double y, std::uint32_t seed);
 double fractalNoise(double x, double y, double baseCell, int octaves, std::uint32_t seed);
 
 // The bold face in which `text` is drawn, by its script (DejaVu Sans for
-// Latin and Cyrillic, KACST One for Arabic, Noto Sans CJK for Japanese and
+// Latin and Cyrillic, Noto Kufi Arabic for Arabic, Noto Sans CJK for Japanese and
 // Chinese), loaded from the font file itself so that no font configuration
 // changes the drawing. Throws, naming the package, where the file is missing.
 // Greek and Hebrew take DejaVu Sans as well; Hindi takes Lohit Devanagari,

@@ -1,8 +1,11 @@
-// Each server is sent the first words of its own protocol, which every live
-// server answers at once: D-Bus's authentication request (the server replies
-// OK or REJECTED before anything else happens on the connection, and nobody
-// is registered on the bus), and Wayland's sync request (the compositor
-// replies with the callback's done event). The connection is then closed.
+// Each server is sent the first words of its own protocol and the request
+// after them, which every live server answers at once: D-Bus's
+// authentication, then the Hello that makes a connection a client of the bus
+// (the server replies OK or REJECTED, then Hello's reply), and two of
+// Wayland's sync requests (the compositor replies to each with its
+// callback's done event). A server that answers only the first and then
+// stalls, which would keep the toolkit waiting as surely as one that never
+// answers, is found silent too. The connection is then closed.
 #include "silent_servers.h"
 
 #include <array>
@@ -69,13 +72,29 @@ int connectTo(const SocketName& name) {
     return -1;
 }
 
+// Wayland's events: the object, then the size and the opcode.
+constexpr std::uint32_t kSecondCallback = 3;
+
 std::string greeting(Server::Protocol protocol) {
     if (protocol == Server::Protocol::Wayland) {
-        // wl_display (object 1), request 0 "sync", 12 bytes, new callback 2;
-        // in the host's byte order, as the protocol has it.
-        const std::array<std::uint32_t, 3> sync{1, 12U << 16, 2};
+        // wl_display (object 1), request 0 "sync", 12 bytes, new callback 2,
+        // then the same for callback 3; in the host's byte order, as the
+        // protocol has it.
+        const std::array<std::uint32_t, 6> sync{1, 12U << 16, 2, 1, 12U << 16, kSecondCallback};
         return {reinterpret_cast<const char*>(sync.data()), sizeof sync};
     }
+    // org.freedesktop.DBus.Hello, serial 1, little-endian (its first byte
+    // says so), sent after BEGIN without waiting for the OK, as the
+    // protocol allows.
+    static const unsigned char kHello[] = {
+        0x6c, 0x01, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x6e, 0x00, 0x00, 0x00,
+        0x01, 0x01, 0x6f, 0x00, 0x15, 0x00, 0x00, 0x00, '/',  'o',  'r',  'g',  '/',  'f',  'r',  'e',
+        'e',  'd',  'e',  's',  'k',  't',  'o',  'p',  '/',  'D',  'B',  'u',  's',  0x00, 0x00, 0x00,
+        0x02, 0x01, 0x73, 0x00, 0x14, 0x00, 0x00, 0x00, 'o',  'r',  'g',  '.',  'f',  'r',  'e',  'e',
+        'd',  'e',  's',  'k',  't',  'o',  'p',  '.',  'D',  'B',  'u',  's',  0x00, 0x00, 0x00, 0x00,
+        0x06, 0x01, 0x73, 0x00, 0x14, 0x00, 0x00, 0x00, 'o',  'r',  'g',  '.',  'f',  'r',  'e',  'e',
+        'd',  'e',  's',  'k',  't',  'o',  'p',  '.',  'D',  'B',  'u',  's',  0x00, 0x00, 0x00, 0x00,
+        0x03, 0x01, 0x73, 0x00, 0x05, 0x00, 0x00, 0x00, 'H',  'e',  'l',  'l',  'o',  0x00, 0x00, 0x00};
     // The credentials byte, then EXTERNAL with the uid in hex-encoded digits.
     static const char* const kHex = "0123456789abcdef";
     std::string uid;
@@ -83,7 +102,29 @@ std::string greeting(Server::Protocol protocol) {
         uid += kHex[static_cast<unsigned char>(c) >> 4];
         uid += kHex[static_cast<unsigned char>(c) & 0xf];
     }
-    return std::string(1, '\0') + "AUTH EXTERNAL " + uid + "\r\n";
+    return std::string(1, '\0') + "AUTH EXTERNAL " + uid + "\r\nBEGIN\r\n" +
+           std::string(reinterpret_cast<const char*>(kHello), sizeof kHello);
+}
+
+// Whether what a server has sent so far answers the second request too, or
+// refuses the first (after which the toolkit's own connection fails at once).
+bool answered(Server::Protocol protocol, const std::string& got) {
+    if (protocol == Server::Protocol::Wayland) {
+        for (std::size_t at = 0; at + 8 <= got.size();) {
+            std::uint32_t header[2];
+            std::memcpy(header, got.data() + at, sizeof header);
+            if (header[0] == kSecondCallback) return true;
+            const std::size_t size = header[1] >> 16;
+            if (size < 8) return true;  // not Wayland: whatever it is, it answered
+            at += size;
+        }
+        return false;
+    }
+    const std::size_t end = got.find("\r\n");
+    if (end == std::string::npos) return false;
+    if (got.compare(0, 3, "OK ") != 0) return true;
+    // A message's fixed header is 16 bytes: Hello's reply has begun.
+    return got.size() >= end + 2 + 16;
 }
 
 long long millisecondsNow() {
@@ -95,6 +136,7 @@ long long millisecondsNow() {
 struct Asking {
     int fd = -1;
     std::string unsent;
+    std::string got;
     bool silent = false;  // until it answers
 };
 
@@ -157,7 +199,8 @@ std::vector<bool> silentServers(const std::vector<Server>& servers, std::chrono:
         std::vector<std::size_t> which;
         for (std::size_t i = 0; i < asking.size(); ++i) {
             if (!asking[i].silent) continue;
-            polled.push_back({asking[i].fd, static_cast<short>(asking[i].unsent.empty() ? POLLIN : POLLOUT), 0});
+            polled.push_back(
+                {asking[i].fd, static_cast<short>(asking[i].unsent.empty() ? POLLIN : POLLIN | POLLOUT), 0});
             which.push_back(i);
         }
         const long long left = deadline - millisecondsNow();
@@ -168,9 +211,18 @@ std::vector<bool> silentServers(const std::vector<Server>& servers, std::chrono:
             Asking& a = asking[which[k]];
             const short got = polled[k].revents;
             if (got == 0) continue;
-            if ((got & POLLIN) != 0 || (got & (POLLERR | POLLHUP | POLLNVAL)) != 0) {
-                // An answer, a close or an error: whatever it is, the
-                // toolkit's connection will not wait on it.
+            if ((got & POLLIN) != 0) {
+                char buffer[4096];
+                const ssize_t n = ::recv(a.fd, buffer, sizeof buffer, MSG_DONTWAIT);
+                if (n > 0) {
+                    a.got.append(buffer, static_cast<std::size_t>(n));
+                    if (answered(servers[which[k]].protocol, a.got) || a.got.size() > 65536) a.silent = false;
+                } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
+                    a.silent = false;  // closed: the toolkit's connection will not wait on it
+                }
+            } else if ((got & (POLLERR | POLLHUP | POLLNVAL)) != 0) {
+                // A close or an error: the toolkit's connection will not
+                // wait on it.
                 a.silent = false;
             } else if ((got & POLLOUT) != 0) {
                 const ssize_t sent = ::send(a.fd, a.unsent.data(), a.unsent.size(), MSG_NOSIGNAL | MSG_DONTWAIT);

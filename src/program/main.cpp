@@ -9,10 +9,14 @@
 #include <system_error>
 #include <thread>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include "builtin_pictures.h"
 #include "bus_guard.h"
 #include "credit_label.h"
 #include "form1_window.h"
+#include "process_limits.h"
 #include "start_up.h"
 #include "threads.h"
 #include "translations.h"
@@ -27,6 +31,36 @@ namespace {
 int toolkitArgc = 1;
 char programName[] = "parvona";
 char* toolkitArgv[] = {programName, nullptr};
+
+// Before the libraries' own initialisation, which a stack of a few kilobytes
+// does not hold (16 KB ended in a segmentation fault before main): the soft
+// limit is raised to the hard one, and where that is still too small the
+// game ends with the one line a later check would write. Only system calls
+// here: nothing else of the process is ready.
+void checkTheStack(int, char**, char**) {
+    rlimit stack{};
+    if (::getrlimit(RLIMIT_STACK, &stack) != 0 || stack.rlim_cur == RLIM_INFINITY) return;
+    if (stack.rlim_cur < stack.rlim_max) {
+        stack.rlim_cur = stack.rlim_max;
+        ::setrlimit(RLIMIT_STACK, &stack);
+    }
+    if (stack.rlim_cur >= parvona::ui::kStackNeeded) return;
+    char digits[24];
+    int n = 0;
+    for (rlim_t kb = stack.rlim_cur / 1024; n == 0 || kb > 0; kb /= 10)
+        digits[n++] = static_cast<char>('0' + kb % 10);
+    char line[160] = "parvona: the stack limit (";
+    std::size_t at = sizeof "parvona: the stack limit (" - 1;
+    while (n > 0) line[at++] = digits[--n];
+    const char rest[] = " KB) is below the 256 KB the game needs; raise it with ulimit -s\n";
+    static_assert(parvona::ui::kStackNeeded == 256 * 1024, "the line above names the need");
+    for (const char c : rest)
+        if (c != '\0') line[at++] = c;
+    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line, at);
+    ::_exit(1);
+}
+
+[[gnu::used, gnu::section(".preinit_array")]] void (*const stackCheck)(int, char**, char**) = checkTheStack;
 
 }  // namespace
 

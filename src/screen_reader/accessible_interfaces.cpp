@@ -21,10 +21,14 @@ public:
     QString text(QAccessible::Text t) const override {
         switch (t) {
         case QAccessible::Name: {
-            const SpokenWindow* spoken = SpokenWindow::of(tile());
-            return spoken ? spoken->tileName(*tile()) : QString();
+            const Tile* shown = tile();
+            const SpokenWindow* spoken = shown ? SpokenWindow::of(shown) : nullptr;
+            return spoken ? spoken->tileName(*shown) : QString();
         }
-        case QAccessible::Description: return spoken::place(tile()->index());
+        case QAccessible::Description: {
+            const Tile* shown = tile();
+            return shown ? spoken::place(shown->index()) : QString();
+        }
         default: return QString();
         }
     }
@@ -41,7 +45,7 @@ public:
     }
     // Whatever it offers, a press is a click to the rules, which decide.
     void doAction(const QString& action) override {
-        if (action == pressAction()) tile()->press();
+        if (Tile* t = tile(); t && action == pressAction()) t->press();
     }
     QStringList keyBindingsForAction(const QString& action) const override {
         if (action == pressAction() && pressable()) return {QStringLiteral("Space")};
@@ -49,10 +53,15 @@ public:
     }
 
 private:
-    Tile* tile() const { return static_cast<Tile*>(widget()); }
+    // Null while the tile is being destroyed: Qt 6.11 tells the screen
+    // reader of its end from inside ~QWidget, when the tile's own parts are
+    // gone and the object casts to a plain widget only.
+    Tile* tile() const { return qobject_cast<Tile*>(object()); }
     bool pressable() const {
-        const SpokenWindow* spoken = SpokenWindow::of(tile());
-        return spoken ? spoken->pressable(*tile()) : tile()->answersClicks();
+        const Tile* t = tile();
+        if (!t) return false;
+        const SpokenWindow* spoken = SpokenWindow::of(t);
+        return spoken ? spoken->pressable(*t) : t->answersClicks();
     }
 };
 
@@ -74,7 +83,9 @@ public:
     explicit ClockAccessible(QLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
 
     QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Name) return spoken::clock(static_cast<QLabel*>(widget())->text());
+        // A label being destroyed casts to a plain widget (see TileAccessible).
+        if (const auto* label = qobject_cast<const QLabel*>(object()); label && t == QAccessible::Name)
+            return spoken::clock(label->text());
         return QAccessibleWidget::text(t);
     }
 };

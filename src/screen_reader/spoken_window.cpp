@@ -181,10 +181,12 @@ void SpokenWindow::clockChanged() {
 
     // A screen reader keeps the names it has read; the status's is told
     // anew whenever it changes, so that its own command reads the current.
+    // The toolkit's own event is enough for that: the status bar never has
+    // the focus, so the name in the event's data (which Qt 6.4 gets wrong)
+    // is never spoken from it.
     if (QString status = statusText(); status != status_) {
         status_ = std::move(status);
         notifyNameChanged(statusBar_);
-        sendNameToBus(statusBar_, status_);
     }
 }
 

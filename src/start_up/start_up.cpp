@@ -24,6 +24,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "process_limits.h"
 #include "silent_servers.h"
 #include "standard_error.h"
 #include "threads.h"
@@ -95,6 +96,18 @@ StartUp::StartUp() {
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     ::sigaction(SIGPIPE, &ignore, nullptr);
+    // Before any thread: the limits are raised where they can be, and new
+    // threads get their stack, for every thread started from here on.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // Qt 6.8 can be told to draw on the calling thread instead of its pool.
+    constexpr bool poolRequired = false;
+#else
+    constexpr bool poolRequired = true;
+#endif
+    if (const auto line = tooLittleRoom(poolRequired)) {
+        writeStandardError("parvona: " + *line + "\n");
+        std::_Exit(kNoDisplayStatus);
+    }
     keepFromAutolaunchingASessionBus();
     // A bus or compositor that has hung would keep the window from ever
     // appearing: a live one answers in well under a millisecond, so this
@@ -115,7 +128,10 @@ StartUp::StartUp() {
     qInstallMessageHandler(holdMessage);
 }
 
-StartUp::~StartUp() { displayOpened(); }
+StartUp::~StartUp() {
+    displayOpened();
+    writeToolkitLinesHeldBack();
+}
 
 void StartUp::displayOpened() {
     if (!holding_) return;
@@ -128,7 +144,7 @@ void StartUp::displayOpened() {
     holding_ = false;
     // From here on too, the toolkit's messages never wait for stderr, and a
     // warning said again is not written again.
-    qInstallMessageHandler(writeToolkitMessageOnce);
+    qInstallMessageHandler(writeToolkitMessage);
     std::vector<Held> messages;
     {
         const std::lock_guard<std::mutex> lock(heldLock);

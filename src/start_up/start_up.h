@@ -12,6 +12,8 @@ namespace parvona::ui {
 
 class StartUp final {
 public:
+    // Also the status where a limit of the user's leaves too little room
+    // to play (process_limits.h).
     static constexpr int kNoDisplayStatus = 1;
 
     // Run first thing in main, before the application object exists. From

@@ -159,7 +159,12 @@ QLabel* Form1Window::addCreditLabel(const char* name, const Wording& text, QColo
     // The design's family for the letters it has; the translation's letters
     // from a font of its own language, in every session language alike.
     if (creditFamilies_.isEmpty()) {
-        creditFamilies_ << designFamily(QStringLiteral("Tahoma"));
+        // Tahoma where the system has it; else DejaVu Sans, which the package
+        // depends on, named: fontconfig's own stand-in is the sans family it
+        // prefers, Noto Sans wherever fonts-noto-core is installed, of other
+        // metrics.
+        const QString tahoma = designFamily(QStringLiteral("Tahoma"));
+        creditFamilies_ << (tahoma == QLatin1String("Tahoma") ? tahoma : QStringLiteral("DejaVu Sans"));
         if (const QString own = languageFamily(pictureLanguage()); !own.isEmpty() && !creditFamilies_.contains(own))
             creditFamilies_ << own;
     }

@@ -46,5 +46,48 @@ TEST(ScreenReader, EachScreenReaderThatJoinsHearsTheOpeningOnce) {
     EXPECT_TRUE(session.game().program().running());
 }
 
+// Other programs that register listeners of notices (five, 1.6 s apart),
+// and a registry that dies and is started again, bring the opening to a
+// screen reader that heard it no second time: at most one in 30 seconds,
+// and never again to one who heard it.
+TEST(ScreenReader, OtherProgramsRegisteringListenersBringTheOpeningNoSecondTime) {
+    const std::string name = "ScreenReader.OtherListenersBringNoSecondOpening";
+    AtSpiGame session(name);
+    const std::string pid = std::to_string(session.game().program().pid());
+    Process reader(session.client({"/usr/bin/python3", PARVONA_E2E_OPENING_LISTENER, pid, "16"}));
+    ASSERT_TRUE(waitUntil([&] { return openingsHeard(session.said()) == 1 || !reader.running(); }, Ms(40000)))
+        << session.said();
+    Process::Options others = session.client({"/usr/bin/python3", PARVONA_E2E_BUS_ATTACK, "listener-peers", pid});
+    others.stdoutPath = session.scratch() + "/peers.out";
+    others.stderrPath = session.scratch() + "/peers.err";
+    Process peers(others);
+    const auto ended = reader.waitExit(Ms(60000));
+    const std::string said = session.said();
+    ASSERT_TRUE(ended.has_value()) << "the reader did not finish; it said:\n" << said;
+    EXPECT_EQ(*ended, 0) << said;
+    const std::string peersSaid =
+        readFile(session.scratch() + "/peers.out") + readFile(session.scratch() + "/peers.err");
+    EXPECT_NE(peersSaid.find("sent\n"), std::string::npos) << "the peers did not all register: " << peersSaid;
+    EXPECT_EQ(openingsHeard(said), 1u) << said;
+    if (HasFailure()) session.game().showFailure(name);
+    peers.stop();
+    EXPECT_TRUE(session.game().program().running());
+}
+
+// A screen reader keeps the names it has read and hears of new ones through
+// name-change events: its status command then reads the status as it is,
+// the seconds gone by since it first read it, not the first reading.
+TEST(ScreenReader, TheStatusBarReadAgainTellsTheStatusAsItIsNow) {
+    const std::string name = "ScreenReader.StatusBarReadAgain";
+    AtSpiGame session(name);
+    const auto ended = Process(session.client({"/usr/bin/python3", PARVONA_E2E_STATUS_READER,
+                                               std::to_string(session.game().program().pid())}))
+                           .waitExit(Ms(60000));
+    const std::string said = session.said();
+    ASSERT_TRUE(ended.has_value()) << "the reader did not finish; it said:\n" << said;
+    EXPECT_EQ(*ended, 0) << said;
+    if (HasFailure()) session.game().showFailure(name);
+}
+
 }  // namespace
 }  // namespace parvona::test

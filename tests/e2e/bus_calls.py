@@ -298,6 +298,16 @@ def main():
             if time.monotonic() > end:
                 raise Failure("the program is not on the accessibility bus")
             time.sleep(0.1)
+    # A screen reader's question that no introspection lists (Orca 51 asks
+    # it of every program, and Qt 6.11 warns of it): the game has no bus of
+    # its own to be read over, and says so.
+    try:
+        address = conn.call_sync(dest, ROOT, "org.a11y.atspi.Application", "GetApplicationBusAddress", None,
+                                 GLib.VariantType.new("(s)"), Gio.DBusCallFlags.NONE, TIMEOUT_MS, None).unpack()
+    except GLib.Error as e:
+        raise Failure("GetApplicationBusAddress was not answered: " + e.message)
+    if address != ("",):
+        raise Failure("GetApplicationBusAddress gave %r, not an empty address" % (address,))
     paths = paths_of(conn, dest)
     # Every interface any object offers is tried on every object.
     every = ElementTree.Element("node")

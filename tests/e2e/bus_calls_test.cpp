@@ -25,6 +25,10 @@ TEST(BusCalls, NoCallFromAnotherProgramEndsTheGameWhichIsThenWonThroughAtSpi) {
     ASSERT_TRUE(called.has_value()) << "the calls did not finish; the last ones:\n" << session.said();
     ASSERT_EQ(*called, 0) << session.said() << "\nlog: " << session.scratch() << "/calls.log";
     ASSERT_TRUE(game.program().running());
+    // The game answered GetApplicationBusAddress itself (bus_calls.py
+    // checks the answer), so the toolkit had nothing to warn of.
+    EXPECT_EQ(game.program().stderrText().find("GetApplicationBusAddress"), std::string::npos)
+        << game.program().stderrText();
 
     ASSERT_NO_FATAL_FAILURE(session.winThroughAtSpi(name));
 }

@@ -28,8 +28,12 @@
 namespace parvona::test {
 namespace {
 
-// Orca 43 (Debian 12) and Orca 48 (Debian 13) differ in their own words.
+// Orca 43 (Debian 12), Orca 48 (Debian 13) and Orca 51 (Debian 14) differ
+// in their own words.
 const bool kOrca48 = ScreenReader::version() >= 48;
+const bool kOrca51 = ScreenReader::version() >= 51;
+// What ends Orca's reading of a control: 43 and 48 a full stop, 51 nothing.
+const char* const kEnd = kOrca51 ? "" : ".";
 
 // What the game and Orca say in one language: the game's words from its
 // translation, Orca's role word from its own.
@@ -241,17 +245,20 @@ std::string faceSaid(const Voice& voice, int tile, int face) {
     return tileSaid(voice, tile, voice.faces.at(static_cast<std::size_t>(face)));
 }
 std::string focusSaid(const Voice& voice, int tile, const std::string& what) {
-    return tileSaid(voice, tile, what) + voice.role() + ".";
+    return tileSaid(voice, tile, what) + voice.role() + kEnd;
 }
 // What Orca says when the focused tile turns: Orca 43 its new name, Orca 48
-// the whole tile again, which cannot be pressed once it is up.
+// the whole tile again, which cannot be pressed once it is up, Orca 51 the
+// name and that state without the role.
 std::string upHeard(const Voice& voice, int tile, int face, bool matched = false) {
     const std::string name = faceSaid(voice, tile, face) + (matched ? voice.matched : "");
+    if (kOrca51) return name + " " + voice.grayed;
     const std::string unpressable = name + voice.role() + " " + voice.grayed;
     return kOrca48 ? unpressable + (endsAlphanumeric(unpressable) ? "." : "") : name;
 }
+// And when it turns back: Orca 48 the whole tile, Orca 43 and 51 its name.
 std::string downHeard(const Voice& voice, int tile) {
-    return kOrca48 ? focusSaid(voice, tile, voice.faceDown) : tileSaid(voice, tile, voice.faceDown);
+    return kOrca48 && !kOrca51 ? focusSaid(voice, tile, voice.faceDown) : tileSaid(voice, tile, voice.faceDown);
 }
 std::string turnBackSaid(const Voice& voice, int a, int b) {
     std::string said = voice.turnedBack;
@@ -402,6 +409,23 @@ protected:
         const auto& all = reader_->brailled();
         for (std::size_t i = from; i < all.size(); ++i) out += "  [" + std::to_string(i) + "] " + all[i] + "\n";
         return out;
+    }
+
+    // One of Orca's where-am-I commands (PresentTitle, PresentStatusBar) run
+    // through Orca 51's remote controller on the session bus, as its key
+    // runs it. On a bare X server Orca 51 has no grab of its modifier key:
+    // AT-SPI 2.62 asks X for the grab on window 1 when no window manager
+    // gives a window the focus, X refuses it (BadWindow), and Insert is then
+    // a plain key to Orca.
+    void orcaCommand(const char* command) {
+        const std::string call =
+            "DBUS_SESSION_BUS_ADDRESS='" + bus_->address() +
+            "' /usr/bin/python3 -c 'import sys\nfrom gi.repository import Gio, GLib\n"
+            "Gio.bus_get_sync(Gio.BusType.SESSION).call_sync(\"org.gnome.Orca1.Service\", "
+            "\"/org/gnome/Orca1/Service/WhereAmIPresenter\", \"org.gnome.Orca1.WhereAmIPresenter\", "
+            "sys.argv[1], GLib.Variant(\"(b)\", (True,)), None, Gio.DBusCallFlags.NONE, 5000)' " +
+            command;
+        ASSERT_EQ(std::system(call.c_str()), 0) << call;
     }
 
     // A key with Orca's modifier held, as Orca's desktop layout has it.
@@ -628,7 +652,7 @@ TEST_F(Orca, WholeGameIsWonByEarAndTheWinPanelIsHeard) {
     // The last pair's panel, once.
     const auto panel = reader().waitFor("alert Congratulations! You found all the pairs.", mark, kHeard);
     ASSERT_TRUE(panel) << "the win panel was not heard:\n" << reader().heard(mark);
-    EXPECT_TRUE(reader().waitFor(std::string("OK") + voice().role() + ".", *panel, kHeard))
+    EXPECT_TRUE(reader().waitFor(std::string("OK") + voice().role() + kEnd, *panel, kHeard))
         << reader().heard(*panel);
     const auto& all = reader().spoken();
     EXPECT_EQ(std::count(all.begin() + static_cast<long>(mark), all.end(), all[*panel]), 1) << reader().heard(mark);
@@ -642,7 +666,9 @@ TEST_F(Orca, WholeGameIsWonByEarAndTheWinPanelIsHeard) {
 
     // A whole game heard by Orca leaves no toolkit line twice on stderr
     // (Qt 6.8 warns of each subscription Orca 48 makes that it cannot
-    // handle, the same words each time).
+    // handle, the same words each time; Qt 6.11 of Orca 51's question for
+    // the game's own bus, which the game answers once its guard is on the
+    // bus, but which may come sooner).
     std::set<std::string> lines;
     std::istringstream stderrText(game.program().stderrText());
     for (std::string line; std::getline(stderrText, line);)
@@ -722,8 +748,13 @@ TEST_F(Orca, TheStatusIsHeardOnDemandWithTheSecondsThePairsAndTheWaitingTile) {
     // at the second.
     mark = reader().spoken().size();
     asked = std::chrono::steady_clock::now();
-    orcaKey("KP_Enter");
-    orcaKey("KP_Enter");
+    if (kOrca51) {
+        ASSERT_NO_FATAL_FAILURE(orcaCommand("PresentTitle"));
+        ASSERT_NO_FATAL_FAILURE(orcaCommand("PresentStatusBar"));
+    } else {
+        orcaKey("KP_Enter");
+        orcaKey("KP_Enter");
+    }
     said.reset();
     const std::string bar = kOrca48 ? " status bar" : " statusbar.";
     ASSERT_TRUE(waitUntil(

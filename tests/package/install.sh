@@ -2,7 +2,7 @@
 # Installs the Debian package that `make deb` left with dpkg, wins a whole
 # game with the installed /usr/games/parvona, purges the package and checks
 # that nothing of it is left. It changes the system it runs on, so it runs
-# only where told that the system is made for the run (scripts/debian13.sh).
+# only where told that the system is made for the run (scripts/debian.sh).
 # Usage: PARVONA_THROWAWAY_SYSTEM=1 tests/package/install.sh DEB_BUILD_DIR TEST_BUILD_DIR
 set -euo pipefail
 debdir=$(realpath "$1")

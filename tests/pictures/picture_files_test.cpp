@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <optional>
 #include <set>
@@ -17,6 +18,9 @@
 #include <vector>
 
 #include <unistd.h>
+
+#include <QImage>
+#include <QtGlobal>
 
 namespace {
 
@@ -325,26 +329,107 @@ TEST(PictureFolder, ShowsTwelveDifferentFacesAndAFaceDownPictureUnlikeTheTileBac
     EXPECT_FALSE(seen.contains(faceDown.rgb));
 }
 
-TEST(DrawingProgram, RedrawsExactlyTheCommittedFiles) {
+// The committed pictures are the drawing tool's output on Debian 12: Qt
+// 6.4.2's rasteriser and these lettering font files. Only there are they
+// redrawn byte for byte. Another Qt draws the edges of a few strokes a
+// little differently (Qt 6.11: the frame's glow, half a percent of the
+// background's pixels, by at most a quarter but for 1 in 15,000), and a font
+// of another version may change its letters: there each picture that is not
+// the same file is compared by its pixels, and the test says so. A word
+// drawn wrong or missing is off by far more (the clock plate's word alone
+// is 140 pixels of red at 1x).
+constexpr const char* kDrawnWithQt = "6.4.2";
+struct FontFile {
+    const char* path;
+    std::uintmax_t size;
+    std::uint64_t fnv1a;
+};
+constexpr std::array kDrawnWithFonts{
+    FontFile{"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", 708920, 0x1b3be1b9d0324063},
+    FontFile{"/usr/share/fonts/truetype/noto/NotoKufiArabic-Bold.ttf", 180552, 0xb597cf3b6ee559e9},
+    FontFile{"/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc", 20050760, 0x51c0d3fefe8945dd},
+};
+
+std::uint64_t fnv1a(const Bytes& bytes) {
+    std::uint64_t h = 0xcbf29ce484222325ULL;
+    for (const std::uint8_t b : bytes) h = (h ^ b) * 0x100000001b3ULL;
+    return h;
+}
+
+// What of this machine's drawing differs from where the pictures were
+// drawn; empty where it is the same.
+std::vector<std::string> drawingDifferences() {
+    std::vector<std::string> differences;
+    if (std::string(qVersion()) != kDrawnWithQt)
+        differences.push_back(std::string("Qt ") + qVersion() + ", not " + kDrawnWithQt);
+    for (const FontFile& font : kDrawnWithFonts) {
+        const Bytes bytes = readFile(font.path);
+        if (bytes.size() != font.size || fnv1a(bytes) != font.fnv1a)
+            differences.push_back(std::string(font.path) + " of another version");
+    }
+    return differences;
+}
+
+// Pixels of `drawn` whose colour is off that of `committed` by more than a
+// quarter in a channel, or -1 where the two are not pictures of one size.
+long long pixelsApart(const fs::path& drawn, const fs::path& committed) {
+    const QImage a = QImage(QString::fromStdString(drawn.string())).convertToFormat(QImage::Format_ARGB32);
+    const QImage b = QImage(QString::fromStdString(committed.string())).convertToFormat(QImage::Format_ARGB32);
+    if (a.isNull() || b.isNull() || a.size() != b.size()) return -1;
+    long long apart = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            const int d = std::max({std::abs(qRed(p[x]) - qRed(q[x])), std::abs(qGreen(p[x]) - qGreen(q[x])),
+                                    std::abs(qBlue(p[x]) - qBlue(q[x])), std::abs(qAlpha(p[x]) - qAlpha(q[x]))});
+            if (d > 64) ++apart;
+        }
+    }
+    return apart;
+}
+
+TEST(DrawingProgram, RedrawsTheCommittedFilesExactlyWhereTheyWereDrawnAndTheirPixelsElsewhere) {
     const fs::path out = fs::temp_directory_path() / ("parvona_draw_" + std::to_string(::getpid()));
     fs::remove_all(out);
     const std::string command = "QT_QPA_PLATFORM=offscreen '" + std::string(PARVONA_DRAW_EXE) + "' '" +
                                 (out / "builtin").string() + "' '" + (out / "folder").string() + "' '" +
                                 PARVONA_TRANSLATIONS_DIR + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const std::vector<std::string> differences = drawingDifferences();
+    std::string here;
+    for (const std::string& d : differences) here += "\n  " + d;
     int compared = 0;
+    std::vector<std::string> byPixels;
     for (const auto& [committed, drawn] :
          {std::pair{kBuiltin, out / "builtin"}, std::pair{kFolder, out / "folder"}}) {
         for (const auto& entry : fs::recursive_directory_iterator(drawn)) {
             if (!entry.is_regular_file()) continue;
             const fs::path relative = fs::relative(entry.path(), drawn);
-            EXPECT_EQ(readFile(entry.path()), readFile(committed / relative)) << relative << " differs";
             ++compared;
+            const Bytes bytes = readFile(entry.path());
+            if (bytes == readFile(committed / relative)) continue;
+            EXPECT_FALSE(differences.empty()) << relative << " differs";
+            if (differences.empty()) continue;
+            // Within one in ten thousand pixels, at least one.
+            const long long apart = pixelsApart(entry.path(), committed / relative);
+            const QImage picture(QString::fromStdString(entry.path().string()));
+            const long long allowed = std::max<long long>(1, (long long)picture.width() * picture.height() / 10000);
+            EXPECT_GE(apart, 0) << relative << " is not a picture of the committed one's size";
+            EXPECT_LE(apart, allowed) << relative << ": " << apart << " pixels apart, drawn here with" << here;
+            byPixels.push_back(relative.string());
         }
     }
     // 11 built-in pictures, 3 desktop icons, 13 folder pictures, and the
     // background and the two panels at 1x and 2x in every language.
     EXPECT_EQ(compared, 27 + 6 * int(languages().size()));
+    if (!byPixels.empty()) {
+        std::string list;
+        for (const std::string& f : byPixels) list += " " + f;
+        std::cout << "Compared by their pixels, not byte for byte (" << byPixels.size() << " of " << compared
+                  << "), drawn here with" << here << "\n ." << list << std::endl;
+        ::testing::Test::RecordProperty("compared_by_pixels", int(byPixels.size()));
+    }
     fs::remove_all(out);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -42,7 +43,8 @@ inline constexpr const char* kSilent = "@silent";
 // removed with it.
 class SilentServer {
 public:
-    SilentServer();
+    // `name`: the socket's name in its folder.
+    explicit SilentServer(const std::string& name = "socket");
     ~SilentServer();
     SilentServer(const SilentServer&) = delete;
     SilentServer& operator=(const SilentServer&) = delete;
@@ -53,10 +55,39 @@ private:
     int fd_ = -1;
 };
 
+// As the value of XDG_RUNTIME_DIR in a case's environment: the folder of a
+// silent server, whose socket is named as WAYLAND_DISPLAY names it where
+// that is a name, or "bus" (the session bus the D-Bus library finds there).
+inline constexpr const char* kSilentFolder = "@silent-folder";
+
+// In a value of a case's environment, the path of a socket that answers
+// the first request of its protocol (D-Bus's AUTH with OK, Wayland's first
+// sync with its done event) and nothing after it (StallingServer).
+inline constexpr const char* kStalling = "@stalling";
+
+// A bus or compositor that hung after its first answer: it answers the
+// first request of each connection, then reads on and never answers again.
+class StallingServer {
+public:
+    explicit StallingServer(bool wayland);
+    ~StallingServer();
+    StallingServer(const StallingServer&) = delete;
+    StallingServer& operator=(const StallingServer&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    void serve(bool wayland);
+
+    std::string path_;
+    int fd_ = -1;
+    int stop_[2] = {-1, -1};
+    std::thread thread_;
+};
+
 // Whether a case's environment asks for a silent server, and the
-// environment with kSilent replaced by the server's path (as a D-Bus
-// address where the variable holds one).
-bool usesSilent(const Environment& env);
-Environment withSilent(Environment env, const std::string& path);
+// environment with `marker` (kSilent or kStalling) replaced by the server's
+// path (as a D-Bus address where the variable holds one).
+bool usesSilent(const Environment& env, const char* marker = kSilent);
+Environment withSilent(Environment env, const std::string& path, const char* marker = kSilent);
 
 }  // namespace parvona::test

@@ -12,7 +12,11 @@
 
 #include <cstdlib>
 #include <fcntl.h>
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
+#include <memory>
+#include <stdexcept>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -84,9 +88,9 @@ TEST_P(HostileStart, ABadPictureStillGivesTheBoxAndStatus1) {
     const std::string watched = game().scratchDir() + "/stderr.watched";
     if (start.processLimit > 0) {
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-        // Its raster engine hands large draws to a thread pool and waits
-        // for them, also where the pool could start no thread.
-        GTEST_SKIP() << "Qt 6.4 waits for good where it can start no thread";
+        // Its raster engine waits for threads of its pool, which the limit
+        // leaves no room for: the game says so instead (UserLimit).
+        GTEST_SKIP() << "Qt 6.4 cannot draw without its pool's threads";
 #endif
         launcher.insert(launcher.begin(), {"/usr/bin/prlimit", "--nproc=" + std::to_string(start.processLimit)});
     }
@@ -116,6 +120,21 @@ TEST_P(HostileStart, ABadPictureStillGivesTheBoxAndStatus1) {
     if (usesSilent(env)) {
         silent.emplace();
         env = withSilent(env, silent->path());
+    }
+    if (usesSilent(env, kSilentFolder)) {
+        std::string name = "bus";
+        for (const auto& [variable, value] : env)
+            if (variable == "WAYLAND_DISPLAY" && !value.empty() && value[0] != '/') name = value;
+        silent.emplace(name);
+        env = withSilent(env, fs::path(silent->path()).parent_path().string(), kSilentFolder);
+    }
+    std::optional<StallingServer> stalling;
+    if (usesSilent(env, kStalling)) {
+        const bool wayland = std::any_of(env.begin(), env.end(), [](const auto& e) {
+            return e.first == "WAYLAND_DISPLAY" && e.second == kStalling;
+        });
+        stalling.emplace(wayland);
+        env = withSilent(env, stalling->path(), kStalling);
     }
     for (const auto& [name, value] : env) game().setEnvironment(name, value);
     std::optional<FullPipe> full;
@@ -233,6 +252,41 @@ INSTANTIATE_TEST_SUITE_P(
         Start{"ThreeProcessesAllowed", {}, {}, false, false, kShowsWithin, nullptr, nullptr, false, false, 3},
         Start{"SilentSessionBus", {}, {{"DBUS_SESSION_BUS_ADDRESS", kSilent}}, false, false, Ms(5000)},
         Start{"SilentAccessibilityBus", {}, {{"AT_SPI_BUS_ADDRESS", kSilent}}, false, false, Ms(5000)},
+        // Found where the client libraries look when no address is given:
+        // the session bus as the runtime folder's socket "bus", and the
+        // compositor named relative to the runtime folder.
+        Start{"SilentSessionBusInTheRuntimeFolder",
+              {},
+              {{"DBUS_SESSION_BUS_ADDRESS", ""}, {"XDG_RUNTIME_DIR", kSilentFolder}},
+              false,
+              false,
+              Ms(5000)},
+        Start{"SilentWaylandCompositorNamedInTheRuntimeFolder",
+              {},
+              {{"WAYLAND_DISPLAY", "wayland-silent"}, {"XDG_RUNTIME_DIR", kSilentFolder}, {"QT_QPA_PLATFORM", ""}},
+              false,
+              false,
+              Ms(5000)},
+        // The same, where the server answers the first request and then
+        // stalls: D-Bus's AUTH with OK, Wayland's first sync.
+        Start{"SessionBusStallingAfterItsFirstAnswer",
+              {},
+              {{"DBUS_SESSION_BUS_ADDRESS", kStalling}},
+              false,
+              false,
+              Ms(5000)},
+        Start{"AccessibilityBusStallingAfterItsFirstAnswer",
+              {},
+              {{"AT_SPI_BUS_ADDRESS", kStalling}},
+              false,
+              false,
+              Ms(5000)},
+        Start{"WaylandCompositorStallingAfterItsFirstAnswer",
+              {},
+              {{"WAYLAND_DISPLAY", kStalling}, {"QT_QPA_PLATFORM", ""}},
+              false,
+              false,
+              Ms(5000)},
         // The toolkit tries Wayland first where WAYLAND_DISPLAY is set; its
         // warning on the way to X is held back, then written as it prints it.
         Start{"SilentWaylandCompositor",
@@ -244,6 +298,115 @@ INSTANTIATE_TEST_SUITE_P(
               "Failed to create wl_display ("}),
 
     [](const auto& p) { return std::string(p.param.name); });
+
+// ---- Limits of the user's ----
+
+struct Limit {
+    const char* name;
+    // prlimit's option; both the soft and the hard limit unless it says
+    // "soft:hard".
+    std::string option;
+    // The words of the one line where the game must end with it; null
+    // where it must play; "either" where it may do either, as the machine's
+    // processors and the toolkit's version decide.
+    const char* ends;
+};
+
+void PrintTo(const Limit& l, std::ostream* os) { *os << l.name; }
+
+constexpr const char* kEither = "either";
+// A stack of 16 KB: the line, or a segmentation fault in the dynamic loader
+// before the program's first instruction (one start in three here), which
+// no program can prevent.
+constexpr const char* kStackOrLoader = "stack limit, or the loader's fault";
+
+class UserLimit : public ReliabilityTest, public ::testing::WithParamInterface<Limit> {};
+
+// Within 10 s the game plays (its clock ticks) or has ended with status 1
+// and one line naming the limit; never a hang, a frozen window, a signal or
+// a core.
+TEST_P(UserLimit, ThePlayGoesOnOrOneLineNamesTheLimit) {
+    const Limit& limit = GetParam();
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can play as a user of its own";
+#ifdef PARVONA_RELIABILITY_SANITIZED
+    if (limit.option.rfind("--as=", 0) == 0) GTEST_SKIP() << "the sanitizers reserve terabytes of address space";
+#endif
+    game().playUnprivileged();
+    game().takeRunAs();
+    // The process limit counts every process of the user: a user of its own.
+    const int user = kOwnUsers + ::getpid() % 20000;
+    for (const char* own : {"/home", "/run"})
+        ASSERT_EQ(::chown((game().scratchDir() + own).c_str(), user, user), 0);
+    game().setLauncher({"/usr/bin/prlimit", limit.option, "/usr/bin/setpriv", "--reuid=" + std::to_string(user),
+                        "--regid=" + std::to_string(user), "--clear-groups", "--"});
+    bool played = false;
+    try {
+        game().start();
+        played = true;
+    } catch (const std::runtime_error& e) {
+        ASSERT_TRUE(game().started()) << e.what();
+        ASSERT_FALSE(game().program().running()) << "no board, and still running: " << e.what();
+    }
+    const std::string err = game().program().stderrText();
+    if (played) {
+        EXPECT_EQ(limit.ends == nullptr || limit.ends == std::string(kEither), true)
+            << "played, where it should have said: " << limit.ends;
+        const Image start = game().clock();
+        EXPECT_TRUE(waitUntil([&] { return game().clock() != start; }, Ms(4000), Ms(20)))
+            << "the board is there, and its clock stands still: " << err;
+        return;
+    }
+    const auto status = game().program().exitStatus();
+    ASSERT_TRUE(status.has_value());
+    if (limit.ends == std::string(kStackOrLoader) && *status == 128 + SIGSEGV && err.empty()) return;
+    EXPECT_EQ(*status, 1) << (*status > 128 ? "killed by signal " + std::to_string(*status - 128) : "") << "\n"
+                          << err;
+    EXPECT_LE(secondsBetween(game().programStarted(), Clock::now()), 10.0);
+    EXPECT_EQ(countOf(err, "\n"), 1) << err;
+    EXPECT_EQ(err.rfind("parvona: the ", 0), 0U) << err;
+    ASSERT_NE(limit.ends, nullptr) << "ended, where it should have played: " << err;
+    if (limit.ends == std::string(kStackOrLoader)) {
+        EXPECT_NE(err.find("stack limit"), std::string::npos) << err;
+    } else if (limit.ends != std::string(kEither)) {
+        EXPECT_NE(err.find(limit.ends), std::string::npos) << err;
+    }
+}
+
+std::vector<Limit> limits() {
+    std::vector<Limit> rows;
+    const auto row = [&](const std::string& name, const std::string& option, const char* ends) {
+        static std::vector<std::unique_ptr<std::string>> names;
+        names.push_back(std::make_unique<std::string>(name));
+        rows.push_back({names.back()->c_str(), option, ends});
+    };
+    // Processes, the program and its threads counted: from none to spare
+    // up to as many as the toolkit's pool may want on a large machine.
+    for (const int n : {1, 2, 3, 5, 9, 10, 16, 24})
+        row("Processes" + std::to_string(n), "--nproc=" + std::to_string(n), n <= 2 ? "process limit" : kEither);
+    row("Processes70", "--nproc=70", nullptr);
+    // Open files: 5, 6 and 9 to 15 aborted in GLib on Qt 6.4, 6, 10 and 14
+    // on Qt 6.8. With 3 the dynamic loader itself cannot open a library.
+    for (const int n : {4, 5, 6, 9, 10, 12, 14, 15, 16, 24, 31})
+        row("OpenFiles" + std::to_string(n), "--nofile=" + std::to_string(n), "open files");
+    row("OpenFiles32", "--nofile=32", nullptr);
+    row("OpenFilesSoft8Hard64", "--nofile=8:64", nullptr);
+    // Stack: 64 KB and less crashed, in the font thread at 64 KB.
+    row("StackKB16", "--stack=16384", kStackOrLoader);
+    for (const int kb : {24, 32, 64, 128})
+        row("StackKB" + std::to_string(kb), "--stack=" + std::to_string(kb * 1024), "stack limit");
+    row("StackKB256", "--stack=262144", nullptr);
+    row("StackMB1", "--stack=1048576", nullptr);
+    row("StackSoft24KBHard1MB", "--stack=24576:1048576", nullptr);
+    // Address space: 100 MB on Qt 6.4 never showed a window. Under 50 MB
+    // the dynamic loader cannot map the libraries.
+    for (const int mb : {100, 200, 400, 600})
+        row("AddressSpaceMB" + std::to_string(mb), "--as=" + std::to_string(mb * 1000000), "memory limit");
+    row("AddressSpaceMB1200", "--as=1200000000", nullptr);
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, UserLimit, ::testing::ValuesIn(limits()),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // Until the display is open the toolkit's messages are held back; once it
 // is, they are written as they came.

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <sys/socket.h>
@@ -260,6 +261,22 @@ INSTANTIATE_TEST_SUITE_P(
                       Address{"RuntimeResolvedByTheLibrary", "unix:runtime=yes", {}},
                       Address{"BadEscape", "unix:path=/tmp/a%zz", {}}, Address{"Empty", "", {}}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// An address that ends inside an escape, given in a buffer of exactly its
+// length (the sanitizers then see any byte read past its end): the entry
+// is left to the D-Bus library, and nothing past the end is read.
+TEST(BusAddressEnd, AnEscapeCutShortAtTheEndIsReadNoFurther) {
+    for (const std::string address : {"unix:path=/tmp/a%4", "unix:path=/tmp/a%", "unix:path=/tmp/a%41"}) {
+        const auto exact = std::make_unique<char[]>(address.size());
+        address.copy(exact.get(), address.size());
+        const auto sockets = ui::dbusSockets(std::string_view(exact.get(), address.size()));
+        if (address.back() == '1') {
+            EXPECT_EQ(sockets, (std::vector<std::string>{"/tmp/aA"})) << address;
+        } else {
+            EXPECT_TRUE(sockets.empty()) << address;
+        }
+    }
+}
 
 // ---- Calls refused on the accessibility bus ----
 

@@ -29,19 +29,30 @@ namespace {
 const QStringList kFaces{"star", "heart", "moon",  "sun",  "drop", "leaf",
                          "bolt", "key",   "crown", "bell", "fish", "anchor"};
 
+// Everything is read when the event arrives: an object heard of may be gone
+// by the time a test looks through the log, so the log keeps its address
+// only to compare.
 struct Heard {
     QObject* object;
     QAccessible::Event type;
     QString name;  // as the screen reader reads it when the event arrives
+    QAccessible::Role role = QAccessible::NoRole;
     bool disabledChanged = false;
-    bool disabled = false;  // the state read when the event arrives
+    bool disabled = false;
 };
 std::vector<Heard>* heardLog = nullptr;
 
 void recordEvent(QAccessibleEvent* event) {
     if (!heardLog) return;
+    // Qt 6.11 tells of a widget's end from inside ~QWidget, its own parts
+    // already gone: nothing of it may be read then, only that it went.
+    if (event->type() == QAccessible::ObjectDestroyed) {
+        heardLog->push_back({event->object(), event->type(), QString()});
+        return;
+    }
     QAccessibleInterface* iface = event->accessibleInterface();
-    Heard heard{event->object(), event->type(), iface ? iface->text(QAccessible::Name) : QString()};
+    Heard heard{event->object(), event->type(), iface ? iface->text(QAccessible::Name) : QString(),
+                iface ? iface->role() : QAccessible::NoRole};
     // A notification's words are those of the label inside it.
     if (iface && iface->role() == QAccessible::Notification && iface->childCount() == 1)
         heard.name = iface->child(0)->text(QAccessible::Name);
@@ -95,11 +106,8 @@ protected:
     // The words of each notification shown, in order.
     QStringList notifiedWithOpening() const {
         QStringList texts;
-        for (const Heard& h : heard) {
-            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(h.object);
-            if (h.type == QAccessible::ObjectShow && iface && iface->role() == QAccessible::Notification)
-                texts << h.name;
-        }
+        for (const Heard& h : heard)
+            if (h.type == QAccessible::ObjectShow && h.role == QAccessible::Notification) texts << h.name;
         return texts;
     }
     // The same but the opening, which comes a second after the window first
@@ -416,8 +424,7 @@ TEST_F(SpokenWindowTest, KeysAndThePressActionAreHeardStepByStep) {
         std::vector<Said> said;
         for (const Heard& h : heard) {
             // The status bar's name follows every turn; its own test hears it.
-            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(h.object);
-            if (iface && iface->role() == QAccessible::StatusBar) continue;
+            if (h.role == QAccessible::StatusBar) continue;
             if (h.type == QAccessible::Focus || h.type == QAccessible::NameChanged)
                 said.push_back({h.object, h.type, h.name});
         }

@@ -57,6 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
         Board{"AllFaceDown", {}, {}, false, -1, 0},
         // The first tile of a turn is disabled face up until its second.
         Board{"FirstOfATurnWaits", {{7, kStar, false, false}}, {}, false, 7, 0},
+        // Tile 1, the board's first, waits as any other.
+        Board{"TheBoardsFirstTileWaits", {{0, kStar, false, false}}, {}, false, 0, 0},
         // Twins both disabled face up are a found pair, and neither waits.
         Board{"TwinsDisabledAreMatched",
               {{3, kStar, false, false}, {20, kStar, false, false}},

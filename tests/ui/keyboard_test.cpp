@@ -163,6 +163,23 @@ TEST_F(KeyboardTest, TabGoesBetweenTheBoardAndAVisibleOkButtonWhichSpaceAndEnter
     }
 }
 
+// A panel's OK takes the focus once, when it appears: a player who has
+// gone back to the board keeps it through the handlers that follow (the
+// timers' ticks go the same way as a click).
+TEST_F(KeyboardTest, APanelsOkTakesTheFocusWhenItAppearsNotAfterEveryHandler) {
+    key(Qt::Key_Right);
+    auto* ok = window->control(Control::Command2);
+    window->runtime().setVisible(Control::Picture2, true);
+    window->runtime().setVisible(Control::Command2, true);
+    window->keys().afterHandler();
+    EXPECT_EQ(window->focusWidget(), ok);
+    key(Qt::Key_Tab);
+    ASSERT_EQ(focusedTile(), 1);
+    window->keys().afterHandler();
+    window->keys().afterHandler();
+    EXPECT_EQ(focusedTile(), 1) << "the OK took the focus back";
+}
+
 TEST_F(KeyboardTest, MarkAppearsWithTheFirstKeyInTheGapAndAMouseClickHidesIt) {
     const QImage start = frame();
     EXPECT_FALSE(window->keys().markShown());

@@ -825,6 +825,12 @@ struct Choice {
     const char* name;
     LocaleSettings settings;  // LANGUAGE, LC_ALL, LC_MESSAGES, LANG
     const char* spoken;
+    // Where the system has no locale aliases: Debian 14's C library no
+    // longer ships /usr/share/locale/locale.alias, and gettext there takes
+    // "japanese" as a name like any other. (Its gettext also ignores
+    // LANGUAGE under C.UTF-8, unlike Debian 12's and 13's, which the rows
+    // with C.UTF-8 follow.)
+    const char* spokenWithoutAliases = nullptr;
 };
 
 void PrintTo(const Choice& c, std::ostream* os) { *os << c.name; }
@@ -835,7 +841,9 @@ TEST_P(LanguageChoice, IsTheOneGettextMakes) {
     const Choice& c = GetParam();
     const std::unique_ptr<QTranslator> translator = builtinTranslator(catalogueNames(c.settings));
     ASSERT_NE(translator, nullptr);
-    EXPECT_EQ(translator->language().toStdString(), c.spoken);
+    const bool aliases = QFile::exists(QStringLiteral("/usr/share/locale/locale.alias"));
+    EXPECT_EQ(translator->language().toStdString(),
+              !aliases && c.spokenWithoutAliases ? c.spokenWithoutAliases : c.spoken);
 }
 
 const QString kCUtf8 = QStringLiteral("C.UTF-8");
@@ -868,9 +876,9 @@ INSTANTIATE_TEST_SUITE_P(
         Choice{"UnknownThenC", {"nl:C:fr", {}, {}, kCUtf8}, "en"},
         // A locale alias of the system (/usr/share/locale/locale.alias, package
         // locales) stands for its value, in any case, in the locale and in LANGUAGE.
-        Choice{"AliasAsLang", {{}, {}, {}, "japanese"}, "ja"},
-        Choice{"AliasInCapitals", {{}, "Russian", {}, {}}, "ru"},
-        Choice{"AliasInLanguage", {"deutsch:fr", {}, {}, kCUtf8}, "de"},
+        Choice{"AliasAsLang", {{}, {}, {}, "japanese"}, "ja", "en"},
+        Choice{"AliasInCapitals", {{}, "Russian", {}, {}}, "ru", "en"},
+        Choice{"AliasInLanguage", {"deutsch:fr", {}, {}, kCUtf8}, "de", "fr"},
         Choice{"AliasOfALocaleName", {{}, {}, {}, "ja_JP"}, "ja"},
         // An unknown LANGUAGE does not fall back to the locale, an empty one does.
         Choice{"UnknownLanguage", {"nl", {}, {}, "fr_FR.UTF-8"}, "en"},

@@ -3,7 +3,11 @@
 #include <QPushButton>
 #include <QFontInfo>
 
+#include <QFontMetricsF>
+#include <QImage>
+
 #include "builtin_pictures.h"
+#include "credit_label.h"
 #include "window_fixture.h"
 
 namespace parvona::ui {
@@ -270,6 +274,39 @@ TEST_F(WindowTest, ClickIsAPressAndReleaseOnTheSameTile) {
     QTest::mouseClick(w, Qt::RightButton, Qt::NoModifier, {100, 130});
     QCoreApplication::processEvents();
     EXPECT_TRUE(recorder.clicks.empty());
+}
+
+// Two lines of a script the label's font lacks, drawn from a fallback font
+// whose lines are taller (the CJK fonts'): each baseline stays where a line
+// of the label's font would put it, one line spacing below the other.
+TEST(CreditLabelPitch, LinesOfATallerFallbackFontKeepTheLabelsLineSpacing) {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(11);
+    const QFontMetricsF metrics(font);
+    CreditLabel label(QString::fromUtf8("\xe6\x97\xa5 \xe6\x97\xa5"), nullptr);  // two ideographs a line each
+    label.setFont(font);
+    label.setWordWrap(true);
+    label.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label.setGeometry(0, 0, 16, 60);
+    QPalette palette = label.palette();
+    palette.setColor(QPalette::WindowText, Qt::black);
+    label.setPalette(palette);
+    QImage image(label.size(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    label.render(&image);
+    // The first row of ink of each line.
+    std::vector<int> tops;
+    bool inked = false;
+    for (int y = 0; y < image.height(); ++y) {
+        bool any = false;
+        for (int x = 0; x < image.width(); ++x) any = any || qGray(image.pixel(x, y)) < 128;
+        if (any && !inked) tops.push_back(y);
+        inked = any;
+    }
+    ASSERT_EQ(tops.size(), 2U) << "the ideographs did not wrap to two lines";
+    EXPECT_NEAR(tops[1] - tops[0], metrics.lineSpacing(), 1.5)
+        << "the lines are " << tops[1] - tops[0] << " px apart; the label's font spaces them "
+        << metrics.lineSpacing();
 }
 
 }  // namespace
