@@ -29,7 +29,7 @@ test:
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
 test-sanitize:
-	@bash scripts/deps.sh build test
+	@bash scripts/deps.sh build test sanitize
 	$(CMAKE) --preset sanitizer -B $(ASAN) -DPARVONA_REQUIRE_TEST_TOOLS=$(PARVONA_REQUIRE_TEST_TOOLS)
 	$(CMAKE) --build $(ASAN) -j $(JOBS)
 	cd $(ASAN) && ctest --output-on-failure -j $(JOBS) --timeout 900 -LE slow

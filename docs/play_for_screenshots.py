@@ -1,10 +1,10 @@
-# Plays one game on the X display :77 for the README's screenshots: learns the
+# Plays one game on the X display of $DISPLAY for the README's screenshots: learns the
 # faces by turning pairs, then matches them all and takes docs/won.png; with
 # the argument `playing` it stops after four turns and takes docs/playing.png.
 # docs/take_screenshots.sh starts the display and the program around it.
 import os, re, subprocess, sys, time
 DOCS = os.path.dirname(os.path.abspath(__file__))
-D = {'DISPLAY': ':77', 'PATH': '/usr/bin:/bin'}
+D = {'DISPLAY': os.environ['DISPLAY'], 'PATH': '/usr/bin:/bin'}
 def sh(*a): return subprocess.run(a, env=D, capture_output=True, check=True).stdout
 def shot():
     data = sh('import', '-window', 'root', '-depth', '8', 'ppm:-')

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a make target needs and the machine lacks.
-# Usage: scripts/deps.sh GROUP...   (groups: build, test, fuzz, bench, package, format, debian)
+# Usage: scripts/deps.sh GROUP...   (groups: build, test, sanitize, fuzz, bench, package, format, tidy, debian)
 #        scripts/deps.sh --list GROUP...   prints the groups' packages, one a line, installs nothing
 set -euo pipefail
 
@@ -12,16 +12,20 @@ set -euo pipefail
 # test: locales generates the session locale of each language, in which the
 # language tests start the game (see session_locales below), and holds the
 # system's locale aliases that the choice of language reads.
+# sanitize: the sanitizer build is clang's (the default one GCC's), so that
+# the tree builds with both; libclang-rt-dev holds its sanitizers' runtime.
 # fuzz: libclang-rt-dev holds the runtime of Debian's default clang, with
 # libFuzzer, which clang itself only recommends; gettext's msgfmt makes the
 # desktop entry and metainfo that every configuration builds.
 declare -A groups=(
     [build]="cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-l10n-tools gettext libgl-dev libxcb1-dev fonts-liberation2 fonts-dejavu-core fonts-noto-core fonts-noto-cjk fonts-lohit-deva"
     [test]="locales libgtest-dev libgmock-dev python3 weston qt6-wayland qt6-base-private-dev xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick openbox icewm strace libx11-dev libxtst-dev dbus-x11 dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0 orca speech-dispatcher speech-dispatcher-espeak-ng appstream desktop-file-utils mandoc"
+    [sanitize]="clang libclang-rt-dev"
     [fuzz]="cmake make clang libclang-rt-dev gettext"
     [bench]="libbenchmark-dev xvfb xauth xdotool x11-utils openbox libx11-dev libxext-dev libxtst-dev"
     [package]="dpkg-dev file lintian appstream desktop-file-utils mandoc"
     [format]="clang-format-14 git"
+    [tidy]="clang-tidy-14 git"
     # The whole suite and the package check again in a fresh Debian 13 or 14
     # system (scripts/debian.sh): mmdebstrap makes it, git clones the checkout
     # into it, python3 runs it in a user namespace of its own, ip brings up

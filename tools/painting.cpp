@@ -259,10 +259,10 @@ LetteringShapes letteringShapes(const QPainterPath& letters) {
         top = std::min(top, b.top());
         bottom = std::max(bottom, b.bottom());
     }
-    for (QPainterPath& c : contours) {
+    for (const QPainterPath& c : contours) {
         const QRectF b = c.boundingRect();
         const bool mark = b.bottom() <= top + 0.01 * tallest || b.top() >= bottom - 0.01 * tallest;
-        (mark ? out.marks : out.bodies).push_back({std::move(c), b});
+        (mark ? out.marks : out.bodies).push_back({c, b});
     }
     return out;
 }

@@ -1,6 +1,5 @@
 # The picture folder, copied beside the program in the build tree and
 # installed with it, and the program's icon, installed for the desktop.
-include(${PROJECT_SOURCE_DIR}/src/shipped/shipped_pictures.cmake)
 set(PARVONA_FOLDER_PICTURES ${PARVONA_FACE_FILES} ${PARVONA_FACE_DOWN_FILE})
 
 set(parvona_folder_sources "")

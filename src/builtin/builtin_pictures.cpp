@@ -28,7 +28,7 @@ QString extensionOf(Builtin which) { return latin1(shipped::builtinFile(which).e
 // where it has one, else the English.
 QString resourceBase(Builtin which, const QString& language) {
     const shipped::BuiltinFile& file = shipped::builtinFile(which);
-    const QString english = QStringLiteral(":/") + latin1(file.name);
+    QString english = QStringLiteral(":/") + latin1(file.name);
     if (!file.carriesWords || language == QLatin1String("en")) return english;
     const QString own = QStringLiteral(":/") + language + english.mid(1);
     return QResource(own + extensionOf(which)).isValid() ? own : english;
@@ -66,6 +66,8 @@ struct Decoded {
     QImage background;  // written by the worker until it is joined
     std::thread backgroundReader;
 };
+// The prefetch that made it owns it; the functions below reach it here,
+// since the window asks for its pictures through them wherever it is built.
 Decoded* decoded = nullptr;
 
 constexpr auto kBackground = static_cast<std::size_t>(Builtin::Background);
@@ -80,7 +82,8 @@ void joinBackground(Decoded& d) {
 
 BuiltinPrefetch::BuiltinPrefetch() {
     if (decoded != nullptr) return;
-    decoded = new Decoded;  // lives to the end of the program
+    owner_ = true;
+    decoded = new Decoded;
     decoded->language = pictureLanguage();
     for (std::size_t k = 0; k < kBuiltinCount; ++k) {
         const auto which = static_cast<Builtin>(k);
@@ -104,7 +107,12 @@ BuiltinPrefetch::BuiltinPrefetch() {
 }
 
 BuiltinPrefetch::~BuiltinPrefetch() {
-    if (decoded != nullptr) joinBackground(*decoded);
+    if (!owner_) return;
+    joinBackground(*decoded);
+    // Its pixmaps go before the application object does; a picture asked for
+    // later is read on the spot.
+    delete decoded;
+    decoded = nullptr;
 }
 
 QPixmap builtinPicture(Builtin which) {

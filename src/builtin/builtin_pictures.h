@@ -29,14 +29,18 @@ bool prefetched(Builtin which);
 // functions above to share:
 // the GIFs at once, the JPEG background on a worker thread that its first
 // use waits for. To be made once the application object exists and gone
-// before it goes, as its end waits for the worker. Without it the functions
-// decode on the spot.
+// before it goes, as its end waits for the worker and frees what it decoded.
+// Without it the functions decode on the spot; a second one made while the
+// first lives adds nothing.
 class BuiltinPrefetch final {
 public:
     BuiltinPrefetch();
     ~BuiltinPrefetch();
     BuiltinPrefetch(const BuiltinPrefetch&) = delete;
     BuiltinPrefetch& operator=(const BuiltinPrefetch&) = delete;
+
+private:
+    bool owner_ = false;
 };
 
 }  // namespace parvona::ui

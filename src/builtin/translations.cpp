@@ -18,7 +18,10 @@ const QString kDirectory = QStringLiteral(":/i18n");
 const QString kName = QStringLiteral("parvona");
 
 // Installed translators, the last one speaking; only the window's thread
-// installs and asks.
+// installs and asks. Process-wide as the application's own list of
+// translators is, which this mirrors because Qt gives no way to read that
+// one; each translator is owned by whoever installed it (the session's by
+// the application object).
 std::vector<QTranslator*>& installed() {
     static std::vector<QTranslator*> translators;
     return translators;
@@ -71,6 +74,9 @@ QStringList lessSpecific(QString name) {
 // The system's locale aliases ("japanese" for "ja_JP.eucJP"), which gettext
 // reads from this file alone. Each line holds an alias and its value; a line
 // that starts with '#' is a comment; aliases are compared without case.
+// Read once for the process, as gettext does: the system's file does not
+// change under a game, and the language is chosen anew by every translator
+// made (the tests make many).
 const QHash<QString, QString>& localeAliases() {
     static const QHash<QString, QString> aliases = [] {
         QHash<QString, QString> out;

@@ -65,6 +65,7 @@ public:
     friend constexpr Int16 operator+(Int16 a, Int16 b) { return Int16(int{a.v_} + int{b.v_}); }
     friend constexpr Int16 operator-(Int16 a, Int16 b) { return Int16(int{a.v_} - int{b.v_}); }
     friend constexpr bool operator==(Int16 a, Int16 b) = default;
+    // NOLINTNEXTLINE(modernize-use-nullptr): clang-tidy 14 takes the defaulted comparison's 0 for a pointer
     friend constexpr auto operator<=>(Int16 a, Int16 b) = default;
 
 private:

@@ -4,17 +4,6 @@
 
 namespace parvona::game {
 
-const std::array<CardRow, Form1::kTiles> Form1::kCards{{
-    {"c:\\parvona\\a.gif", 0},  {"c:\\parvona\\b.gif", 1},   {"c:\\parvona\\c.gif", 2},
-    {"c:\\parvona\\d.gif", 3},  {"c:\\parvona\\e.gif", 4},   {"c:\\parvona\\f.gif", 5},
-    {"c:\\parvona\\a.gif", 0},  {"c:\\parvona\\b.gif", 1},   {"c:\\parvona\\c.gif", 2},
-    {"c:\\parvona\\d.gif", 3},  {"c:\\parvona\\e.gif", 4},   {"c:\\parvona\\f.gif", 5},
-    {"c:\\parvona\\8.gif", 6},  {"c:\\parvona\\9.gif", 7},   {"c:\\parvona\\10.gif", 8},
-    {"c:\\parvona\\11.gif", 9}, {"c:\\parvona\\12.gif", 10}, {"c:\\parvona\\13.gif", 11},
-    {"c:\\parvona\\8.gif", 6},  {"c:\\parvona\\9.gif", 7},   {"c:\\parvona\\10.gif", 8},
-    {"c:\\parvona\\11.gif", 9}, {"c:\\parvona\\12.gif", 10}, {"c:\\parvona\\13.gif", 11},
-}};
-
 namespace {
 
 PictureRef load(Runtime& rt, std::string_view file) {

@@ -60,7 +60,16 @@ public:
     static constexpr std::string_view kBackFile = "c:\\parvona\\back_m.gif";
     // Card value -> picture file and face id: card values c and c + 6 share a
     // face within each half; faces 6 to 11 use the numbers 8 to 13.
-    static const std::array<CardRow, kTiles> kCards;
+    static constexpr std::array<CardRow, kTiles> kCards{{
+        {"c:\\parvona\\a.gif", 0},  {"c:\\parvona\\b.gif", 1},   {"c:\\parvona\\c.gif", 2},
+        {"c:\\parvona\\d.gif", 3},  {"c:\\parvona\\e.gif", 4},   {"c:\\parvona\\f.gif", 5},
+        {"c:\\parvona\\a.gif", 0},  {"c:\\parvona\\b.gif", 1},   {"c:\\parvona\\c.gif", 2},
+        {"c:\\parvona\\d.gif", 3},  {"c:\\parvona\\e.gif", 4},   {"c:\\parvona\\f.gif", 5},
+        {"c:\\parvona\\8.gif", 6},  {"c:\\parvona\\9.gif", 7},   {"c:\\parvona\\10.gif", 8},
+        {"c:\\parvona\\11.gif", 9}, {"c:\\parvona\\12.gif", 10}, {"c:\\parvona\\13.gif", 11},
+        {"c:\\parvona\\8.gif", 6},  {"c:\\parvona\\9.gif", 7},   {"c:\\parvona\\10.gif", 8},
+        {"c:\\parvona\\11.gif", 9}, {"c:\\parvona\\12.gif", 10}, {"c:\\parvona\\13.gif", 11},
+    }};
 
     explicit Form1(Runtime& runtime) : rt_(runtime) {}
 

@@ -63,9 +63,10 @@ int threadsThatStart(int wanted) {
             }
             return nullptr;
         };
-        if (::pthread_create(&thread, nullptr, wait,
-                             reinterpret_cast<void*>(static_cast<std::intptr_t>(pipe[0]))) != 0)
-            break;
+        // The descriptor rides in the thread's argument, as pthread has it.
+        void* argument =
+            reinterpret_cast<void*>(static_cast<std::intptr_t>(pipe[0]));  // NOLINT(performance-no-int-to-ptr)
+        if (::pthread_create(&thread, nullptr, wait, argument) != 0) break;
         started.push_back(thread);
     }
     ::close(pipe[1]);  // each of them reads the end and returns

@@ -17,9 +17,9 @@ void Dispatcher::run(const std::function<void()>& handler) noexcept {
         handler();
         if (afterHandler_ && !ended()) afterHandler_();
     } catch (const std::exception& error) {
-        fail(describe(error));
+        fail({numberOf(error), describe(error)});
     } catch (...) {
-        fail("run-time error: unknown error");
+        fail({std::nullopt, "run-time error: unknown error"});
     }
 }
 
@@ -31,6 +31,12 @@ void Dispatcher::end(int status) noexcept {
         if (quit_) quit_(status);
     } catch (...) {
     }
+}
+
+std::optional<ErrorNumber> Dispatcher::numberOf(const std::exception& error) {
+    if (const auto* e = dynamic_cast<const RuntimeError*>(&error)) return e->number();
+    if (dynamic_cast<const std::bad_alloc*>(&error)) return ErrorNumber::OutOfMemory;
+    return std::nullopt;
 }
 
 std::string Dispatcher::describe(const std::exception& error) {
@@ -46,7 +52,7 @@ std::string Dispatcher::describe(const std::exception& error) {
     return std::string("run-time error: ") + error.what();
 }
 
-void Dispatcher::fail(const std::string& text) noexcept {
+void Dispatcher::fail(const Failure& failure) noexcept {
     // Halt first: while the report is up no tick and no click of the game runs.
     status_ = kErrorStatus;
     try {
@@ -55,9 +61,9 @@ void Dispatcher::fail(const std::string& text) noexcept {
     }
     // Never waits on stderr: with a reader that has stalled, the box must
     // still come.
-    writeStandardError("parvona: " + text + "\n");
+    writeStandardError("parvona: " + failure.report + "\n");
     try {
-        if (reporter_) reporter_(text);
+        if (reporter_) reporter_(failure);
     } catch (...) {
     }
     try {

@@ -8,12 +8,20 @@
 #include <optional>
 #include <string>
 
+#include "basic.h"
+
 namespace parvona::ui {
 
 class Dispatcher final {
 public:
-    // Shows the report to the player and returns once it is dismissed.
-    using Reporter = std::function<void(const std::string& text)>;
+    // A run-time error as the player is told of it: its number, where the
+    // error has one, and the report, word for word as on stderr.
+    struct Failure {
+        std::optional<ErrorNumber> number;
+        std::string report;
+    };
+    // Shows the failure to the player and returns once it is dismissed.
+    using Reporter = std::function<void(const Failure& failure)>;
     // Ends the event loop with a status.
     using Quit = std::function<void(int status)>;
 
@@ -36,9 +44,12 @@ public:
 
     // "run-time error 53: File not found: c:\parvona\a.gif (/host/a.gif)"
     static std::string describe(const std::exception& error);
+    // The error's number: a RuntimeError's own, 7 (Out of memory) for a failed
+    // allocation, none for anything else.
+    static std::optional<ErrorNumber> numberOf(const std::exception& error);
 
 private:
-    void fail(const std::string& text) noexcept;
+    void fail(const Failure& failure) noexcept;
 
     Reporter reporter_;
     Quit quit_;

@@ -16,6 +16,8 @@ namespace parvona::ui {
 
 Accessibility::Accessibility(QWidget& window, const RuntimeControls& controls, const QtRuntime& runtime)
     : spoken_(std::make_unique<SpokenWindow>(window, controls, runtime)) {
+    // Once for the process: Qt keeps its factories for good, and the factory
+    // finds each window through the windows attached (SpokenWindow::attached).
     static const bool installed = [] {
         QAccessible::installFactory(accessibleFactory);
         return true;

@@ -8,6 +8,8 @@
 #include <QDBusVariant>
 #include <utility>
 
+#include "toolkit_bus.h"
+
 namespace parvona::ui {
 
 namespace {
@@ -17,7 +19,7 @@ namespace {
 // one stays quiet.
 void sendToBus(QObject* object, const QString& member, const QString& detail, const QVariant& data) {
     if (!QAccessible::isActive()) return;
-    QDBusConnection bus(QStringLiteral("a11y"));
+    QDBusConnection bus = toolkitBus();
     if (!bus.isConnected()) return;
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);
     if (!iface) return;
@@ -90,7 +92,7 @@ void Opening::registered(const QString& bus, const QString&) {
 // Who listens now, from the registry; told to anyone among them not yet
 // told. Without an answer it is told all the same.
 void Opening::ask() {
-    QDBusConnection bus(QStringLiteral("a11y"));
+    QDBusConnection bus = toolkitBus();
     if (!bus.isConnected()) {
         tell(std::nullopt);
         return;

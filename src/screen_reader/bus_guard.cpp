@@ -5,7 +5,7 @@
 // whenever one exists, so any program of the session reaches it.
 //
 // The adaptor is a virtual object registered under the accessible objects'
-// path on the toolkit's own connection, named "a11y"; the guard takes its
+// path on the toolkit's own connection (toolkit_bus.h); the guard takes its
 // place there and hands on what is safe. Only public D-Bus API is used: the
 // registration is found with objectRegisteredAt and made again with
 // registerVirtualObject.
@@ -33,11 +33,12 @@
 
 #include <dlfcn.h>
 
+#include "toolkit_bus.h"
+
 namespace parvona::ui {
 
 namespace {
 
-const QString kConnection = QStringLiteral("a11y");
 const QString kPath = QStringLiteral("/org/a11y/atspi/accessible");
 const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
 const QString kIntrospectable = QStringLiteral("org.freedesktop.DBus.Introspectable");
@@ -191,7 +192,7 @@ public:
     // Takes the toolkit's connections of `adaptor` to the registry's signals
     // on `bus`, or leaves them where they cannot be taken whole.
     static void takeOver(QDBusConnection bus, QObject* adaptor) {
-        auto* listeners = new Listeners(bus, adaptor);  // a child of the adaptor: it goes with it
+        auto* listeners = new Listeners(std::move(bus), adaptor);  // a child of the adaptor: it goes with it
         if (!listeners->connectInstead()) delete listeners;
     }
 
@@ -330,7 +331,7 @@ public:
 private:
     void look() {
         queued_ = false;
-        QDBusConnection bus(kConnection);
+        QDBusConnection bus = toolkitBus();
         if (!bus.isConnected()) return;
         QObject* registered = bus.objectRegisteredAt(kPath);
         if (registered == nullptr || registered == guard_) return;

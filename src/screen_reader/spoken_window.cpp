@@ -12,6 +12,7 @@
 #include "atspi_events.h"
 #include "board_facts.h"
 #include "spoken_texts.h"
+#include "toolkit_bus.h"
 
 namespace parvona::ui {
 
@@ -197,7 +198,7 @@ void SpokenWindow::clockChanged() {
 // offered to whoever listens there.
 void SpokenWindow::listenForScreenReaders() {
     if (listening_ || !windowEvents_.seen) return;
-    QDBusConnection bus(QStringLiteral("a11y"));
+    QDBusConnection bus = toolkitBus();
     if (!bus.isConnected()) {
         busLate_ = true;
         return;

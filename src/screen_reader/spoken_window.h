@@ -91,6 +91,9 @@ private:
     };
     void tellStatus() { statusNotice_.say(statusText()); }
 
+    // Every SpokenWindow alive, each entered for its own lifetime. Process-wide,
+    // as Qt's accessible factory is a plain function (QAccessible::installFactory)
+    // that finds a widget's window only here; only the window's thread uses it.
     static std::vector<const SpokenWindow*>& attached();
     bool owns(const QWidget* widget) const;
     std::array<const Notice*, 4> notices() const {

@@ -48,6 +48,10 @@ struct Held {
     }
 };
 
+// The messages held back while StartUp holds them (from its construction to
+// displayOpened). Process-wide, as the toolkit's message handler is a plain
+// function with no object to reach; the lock, as the toolkit logs from any
+// thread.
 std::mutex heldLock;
 std::optional<std::vector<Held>> held;
 
@@ -113,11 +117,7 @@ StartUp::StartUp() {
     // appearing: a live one answers in well under a millisecond, so this
     // much patience only tells a hung one from a machine under load.
     avoidSilentServers(std::chrono::milliseconds(2000));
-    // The raster engine splits large draws and conversions across the
-    // toolkit's thread pool and waits for them, also for a thread that
-    // could not start. Qt 6.8 can be told to draw on the calling thread;
-    // Qt 6.4 has no such switch, and waits for good there.
-    if (!threadsToSpare()) ::setenv("QT_NO_GUI_THREADPOOL", "1", 0);
+    drawOnOneThreadWhereNoneCanStart();
     joinTheAccessibilityBusAlways();
 
     {
@@ -196,6 +196,14 @@ void StartUp::keepFromAutolaunchingASessionBus() {
     // connecting or launching anything; the screen-reader support then stays
     // off, as it must without a bus.
     ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+}
+
+void StartUp::drawOnOneThreadWhereNoneCanStart() {
+    // The raster engine splits large draws and conversions across the
+    // toolkit's thread pool and waits for them, also for a thread that
+    // could not start. Qt 6.8 can be told to draw on the calling thread;
+    // Qt 6.4 has no such switch, and waits for good there.
+    if (!threadsToSpare()) ::setenv("QT_NO_GUI_THREADPOOL", "1", 0);
 }
 
 void StartUp::joinTheAccessibilityBusAlways() {

@@ -47,6 +47,9 @@ public:
     // unless QT_LINUX_ACCESSIBILITY_ALWAYS_ON is set to 0 or empty, which
     // then means as without it.
     static void joinTheAccessibilityBusAlways();
+    // Where the process limit leaves no thread to start, tells the toolkit
+    // to draw on the calling thread (Qt 6.8 and later hear it).
+    static void drawOnOneThreadWhereNoneCanStart();
 
 private:
     bool holding_ = false;

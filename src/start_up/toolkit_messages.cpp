@@ -21,7 +21,9 @@ std::uint64_t hashOf(const QString& text) {
 }
 
 ToolkitFilter& processFilter() {
-    // Never destroyed: a thread may still log while the process exits.
+    // Process-wide, as the toolkit's message handler is a plain function
+    // with no object to hold it; never destroyed, as a thread may still log
+    // while the process exits.
     static ToolkitFilter* const filter = new ToolkitFilter;
     return *filter;
 }
@@ -73,7 +75,7 @@ QString ToolkitFilter::pass(QtMsgType type, const QString& line, Clock::time_poi
     if (newKind) kinds_.insert(kindHash);
     // A new kind may take the budget below nothing: it is paid back before
     // the next line of an old kind.
-    const QString out = heldBackLocked() + shown;
+    QString out = heldBackLocked() + shown;
     budget_ -= static_cast<double>(out.size() + 1);
     return out;
 }
@@ -86,7 +88,7 @@ QString ToolkitFilter::heldBack() {
 
 QString ToolkitFilter::heldBackLocked() {
     if (held_ == 0) return QStringLiteral("");
-    const QString line = QStringLiteral("parvona: %1 more lines of the toolkit held back\n").arg(held_);
+    QString line = QStringLiteral("parvona: %1 more lines of the toolkit held back\n").arg(held_);
     held_ = 0;
     return line;
 }

@@ -54,9 +54,9 @@ Form1Window::Form1Window(Options options) : QWidget(nullptr) {
     resize(kRestoredClientSize);
     build();
 
-    Dispatcher::Reporter reporter = options.reporter;
-    if (!reporter) reporter = [this](const std::string& text) { report(text); };
-    Dispatcher::Quit quit = options.quit;
+    Dispatcher::Reporter reporter = std::move(options.reporter);
+    if (!reporter) reporter = [this](const Dispatcher::Failure& failure) { report(failure); };
+    Dispatcher::Quit quit = std::move(options.quit);
     if (!quit) quit = [](int status) { QCoreApplication::exit(status); };
     dispatcher_ = std::make_unique<Dispatcher>(std::move(reporter), std::move(quit), [this] {
         controls_.mal->stop();
@@ -227,14 +227,14 @@ void Form1Window::closeEvent(QCloseEvent* event) {
 
 namespace {
 
-// The English of the sentence that leads the run-time error box.
-const char* errorSource(const std::string& report) {
+// The English of the sentence that leads the run-time error box, by the
+// error's number.
+const char* errorSource(std::optional<ErrorNumber> number) {
     // A picture that is missing or cannot be read is the one fault a player
     // can do something about (the game's files); anything else is the game's.
-    for (const ErrorNumber number :
+    for (const ErrorNumber picture :
          {ErrorNumber::FileNotFound, ErrorNumber::PathFileAccessError, ErrorNumber::InvalidPicture}) {
-        const std::string prefix = "run-time error " + std::to_string(static_cast<int>(number)) + ":";
-        if (report.rfind(prefix, 0) == 0)
+        if (number == picture)
             //: The first line of the box shown when a run-time error ends the
             //: game; the technical report follows it, in English.
             return QT_TRANSLATE_NOOP("Error",
@@ -247,19 +247,19 @@ const char* errorSource(const std::string& report) {
 
 }  // namespace
 
-QString Form1Window::errorSentence(const std::string& report) {
-    return QCoreApplication::translate("Error", errorSource(report));
+QString Form1Window::errorSentence(std::optional<ErrorNumber> number) {
+    return QCoreApplication::translate("Error", errorSource(number));
 }
 
-void Form1Window::report(const std::string& text) {
+void Form1Window::report(const Dispatcher::Failure& failure) {
     // The player, often a child, reads first in their own language what
     // happened; the report under it is for whoever looks into it, word for
     // word as on stderr.
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Parvona"), errorSentence(text), QMessageBox::Ok,
-                    isVisible() ? this : nullptr);
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Parvona"), errorSentence(failure.number),
+                    QMessageBox::Ok, isVisible() ? this : nullptr);
     // English rather than boxes where no installed font has the language's letters.
-    if (!drawable(box.text(), box.font())) box.setText(QString::fromLatin1(errorSource(text)));
-    box.setInformativeText(QString::fromStdString(text));
+    if (!drawable(box.text(), box.font())) box.setText(QString::fromLatin1(errorSource(failure.number)));
+    box.setInformativeText(QString::fromStdString(failure.report));
     box.exec();
 }
 

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "accessibility.h"
@@ -53,9 +54,9 @@ public:
     game::Form1& game() { return *game_; }
 
     // The sentence in the player's language that the run-time error box leads
-    // with, above `report` (a dispatcher's report, which stays as it is):
-    // what went wrong, and that the game must end.
-    static QString errorSentence(const std::string& report);
+    // with, above the dispatcher's report (which stays as it is): what went
+    // wrong, by the error's number, and that the game must end.
+    static QString errorSentence(std::optional<ErrorNumber> number);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -72,7 +73,7 @@ private:
     };
     QLabel* addCreditLabel(const char* name, const Wording& text, QColor colour, QRect place);
     void addTile(int index);
-    void report(const std::string& text);
+    void report(const Dispatcher::Failure& failure);
     // Runs a handler of the rules, through the dispatcher, on each `signal`;
     // a tile's Click hands its index on.
     template <typename Sender, typename Signal>

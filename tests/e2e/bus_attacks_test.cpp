@@ -93,7 +93,11 @@ TEST_P(BusAttack, TheClockKeepsItsSecondsAndAClickIsAnswered) {
         const std::size_t written = game.program().stderrText().size();
         EXPECT_LT(written, 20000 + static_cast<std::size_t>(seconds * 4200)) << "stderr: " << written << " bytes";
         const long grown = residentKb(game.program().pid()) - residentBefore;
+        // AddressSanitizer keeps freed blocks in its quarantine (up to 256 MB),
+        // so the program's size says nothing of what the filter keeps there.
+#ifndef PARVONA_E2E_SANITIZED
         EXPECT_LT(grown, 50000) << "the program grew by " << grown << " kB";
+#endif
         RecordProperty("stderr_bytes", static_cast<int>(written));
         RecordProperty("grown_kb", static_cast<int>(grown));
     }

@@ -99,7 +99,7 @@ void PrintTo(const Session& s, std::ostream* os) {
 // A font configuration with only the fonts that the package depends on
 // (DejaVu and Liberation), and the system's rules otherwise.
 std::string latinFontsConfig(const std::string& dir) {
-    const std::string path = dir + "/latin-fonts.conf";
+    std::string path = dir + "/latin-fonts.conf";
     writeFile(path,
               "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n<fontconfig>\n"
               "  <dir>/usr/share/fonts/truetype/dejavu</dir>\n  <dir>/usr/share/fonts/truetype/liberation2</dir>\n"
@@ -164,7 +164,7 @@ TEST_P(InItsOwnSession, SpeaksAndDrawsItsLanguage) {
                      .stdoutPath = out,
                      .stderrPath = out})
                 .waitExit(Ms(60000));
-        const std::string names = readFile(out);
+        std::string names = readFile(out);
         EXPECT_EQ(read, 0) << names;
         return names;
     };

@@ -63,7 +63,7 @@ Bytes goodPictureAt(const std::string& path) {
 
 using Maker = std::function<void(const std::string& path)>;
 
-Maker bytes(std::function<Bytes(const Bytes& good)> make) {
+Maker bytes(const std::function<Bytes(const Bytes& good)>& make) {
     return [make](const std::string& path) { writeFile(path, make(goodPictureAt(path))); };
 }
 

@@ -12,7 +12,7 @@
 #include "image.h"
 #include "process.h"
 
-struct _XDisplay;
+struct _XDisplay;  // NOLINT(bugprone-reserved-identifier): Xlib's own name for Display
 
 namespace parvona::test {
 

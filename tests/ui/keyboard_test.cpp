@@ -249,7 +249,7 @@ TEST(KeyboardPanelTest, APanelShownByAHandlerGivesItsOkTheFocusAndSpaceEndsTheGa
          {std::pair{Control::Picture2, Control::Command2}, std::pair{Control::Picture3, Control::Command3}}) {
         std::optional<int> quit;
         Form1Window::Options options;
-        options.reporter = [](const std::string& text) { ADD_FAILURE() << text; };
+        options.reporter = [](const Dispatcher::Failure& failure) { ADD_FAILURE() << failure.report; };
         options.quit = [&](int status) { quit = status; };
         Form1Window window(std::move(options));
         window.show();

@@ -51,7 +51,7 @@ protected:
 
         Form1Window::Options options;
         options.driveCRoot = driveC.path().toStdString();
-        options.reporter = [](const std::string& text) { ADD_FAILURE() << text; };
+        options.reporter = [](const Dispatcher::Failure& failure) { ADD_FAILURE() << failure.report; };
         options.quit = [](int) {};
         window = std::make_unique<Form1Window>(std::move(options));
         window->resize(1000, 700);

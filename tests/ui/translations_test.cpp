@@ -326,7 +326,7 @@ public:
         if (translator) installTranslator(*translator);
         Form1Window::Options options;
         options.driveCRoot = PARVONA_TEST_DRIVE_C;
-        options.reporter = [this](const std::string& text) { reports.push_back(text); };
+        options.reporter = [this](const Dispatcher::Failure& failure) { reports.push_back(failure.report); };
         options.quit = [](int) {};
         window = std::make_unique<Form1Window>(std::move(options));
         window->resize(800, 600);
@@ -411,11 +411,9 @@ void expectSpokenIn(const Language& language, TranslatedWindow& t) {
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Parvona"));
     EXPECT_TRUE(t.reports.empty()) << t.reports.front();
 
-    EXPECT_EQ(Form1Window::errorSentence("run-time error 53: File not found: c:\\parvona\\a.gif"),
-              QString::fromUtf8(language.pictureError));
-    EXPECT_EQ(Form1Window::errorSentence("run-time error 481: Invalid picture: c:\\parvona\\a.gif"),
-              QString::fromUtf8(language.pictureError));
-    EXPECT_EQ(Form1Window::errorSentence("run-time error 6: Overflow"), QString::fromUtf8(language.otherError));
+    EXPECT_EQ(Form1Window::errorSentence(ErrorNumber::FileNotFound), QString::fromUtf8(language.pictureError));
+    EXPECT_EQ(Form1Window::errorSentence(ErrorNumber::InvalidPicture), QString::fromUtf8(language.pictureError));
+    EXPECT_EQ(Form1Window::errorSentence(ErrorNumber::Overflow), QString::fromUtf8(language.otherError));
 
     // The rest of the game won with 23 seconds on the clock.
     window.timer(Timer::oras_m)->stop();

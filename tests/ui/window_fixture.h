@@ -33,7 +33,7 @@ protected:
     void SetUp() override {
         Form1Window::Options options;
         options.driveCRoot = driveCRoot_;
-        options.reporter = [this](const std::string& text) { reports.push_back(text); };
+        options.reporter = [this](const Dispatcher::Failure& failure) { reports.push_back(failure.report); };
         options.quit = [this](int status) { quitStatus = status; };
         window = std::make_unique<Form1Window>(std::move(options));
         window->resize(800, 600);
