@@ -19,7 +19,7 @@ set -euo pipefail
 # desktop entry and metainfo that every configuration builds.
 declare -A groups=(
     [build]="cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-l10n-tools gettext libgl-dev libxcb1-dev fonts-liberation2 fonts-dejavu-core fonts-noto-core fonts-noto-cjk fonts-lohit-deva"
-    [test]="locales libgtest-dev libgmock-dev python3 weston qt6-wayland qt6-base-private-dev xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick openbox icewm strace libx11-dev libxtst-dev dbus-x11 dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0 orca speech-dispatcher speech-dispatcher-espeak-ng appstream desktop-file-utils mandoc"
+    [test]="locales libgtest-dev libgmock-dev python3 weston qt6-wayland qt6-base-private-dev xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick openbox icewm strace libx11-dev libxtst-dev dbus-x11 dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0 orca speech-dispatcher speech-dispatcher-espeak-ng pulseaudio pulseaudio-utils appstream desktop-file-utils mandoc"
     [sanitize]="clang libclang-rt-dev"
     [fuzz]="cmake make clang libclang-rt-dev gettext"
     [bench]="libbenchmark-dev xvfb xauth xdotool x11-utils openbox libx11-dev libxext-dev libxtst-dev"

@@ -179,21 +179,6 @@
 <context>
     <name>Tile</name>
     <message>
-        <source>Tile %1, face down</source>
-        <extracomment>%1 is the tile&apos;s number, 1 to 24.</extracomment>
-        <translation>카드 %1, 뒷면</translation>
-    </message>
-    <message>
-        <source>Tile %1, %2, matched</source>
-        <extracomment>%1 is the tile&apos;s number, %2 the name of its picture; the pair has been found.</extracomment>
-        <translation>카드 %1, %2, 짝 맞춤</translation>
-    </message>
-    <message>
-        <source>Tile %1, %2</source>
-        <extracomment>%1 is the tile&apos;s number, %2 the name of its picture.</extracomment>
-        <translation>카드 %1, %2</translation>
-    </message>
-    <message>
         <source>row %1, column %2</source>
         <extracomment>A tile&apos;s place: rows 1 to 4 from the top, columns 1 to 6 from the left.</extracomment>
         <translation>%1행, %2열</translation>
@@ -203,13 +188,43 @@
         <extracomment>A pair that did not match has just turned face down; %1 and %2 are the tiles&apos; numbers.</extracomment>
         <translation>카드 %1번과 %2번, 뒷면</translation>
     </message>
+    <message>
+        <source>face down</source>
+        <extracomment>A tile that shows its back.</extracomment>
+        <translation>뒷면</translation>
+    </message>
+    <message>
+        <source>%1, matched</source>
+        <extracomment>%1 is the name of the tile&apos;s picture; the pair has been found.</extracomment>
+        <translation>%1, 짝 맞춤</translation>
+    </message>
 </context>
 <context>
     <name>Window</name>
     <message>
-        <source>24 tiles lie face down, 12 pairs of pictures. Find every pair within 80 seconds: the arrow keys move between the tiles, Space turns one, and S tells the time left and the pairs found.</source>
-        <extracomment>Heard once when the game starts or a screen reader joins it. S is the status key in every language.</extracomment>
-        <translation>카드 스물네 장이 뒷면으로 놓여 있고, 그 아래에 그림 열두 쌍이 숨어 있습니다. 80초 안에 모든 짝을 찾으세요. 화살표 키로 카드 사이를 이동하고, 스페이스 키로 카드를 뒤집고, S 키로 남은 시간과 찾은 짝의 수를 알 수 있습니다.</translation>
+        <source>Arrows move; 1 to 6 jump to a column, Q, W, E, R to a row; Space turns a tile; S tells the time and the pairs; F1 repeats this.</source>
+        <extracomment>The keys, told by F1. The jump keys go by their place on the keyboard: the number row&apos;s 1 to 6, and the four keys under its 1 to 4, which are Q, W, E, R on a US keyboard; name the letters that the language&apos;s usual layout has there (A, Z, E, R on a French one).</extracomment>
+        <translation>화살표 키로 이동하고, 1~6 키로 열을, Q, W, E, R 키로 행을 바로 이동합니다. 스페이스 키로 카드를 뒤집고, S 키로 시간과 짝을 알 수 있으며, F1 키로 이 안내를 다시 듣습니다.</translation>
+    </message>
+    <message>
+        <source>%1. Space on OK ends the game.</source>
+        <extracomment>The opening once the game has ended: %1 is the status, which tells how it ended.</extracomment>
+        <translation>%1. OK에서 스페이스 키를 누르면 게임이 끝납니다.</translation>
+    </message>
+    <message>
+        <source>Space turns a tile, F1 tells the keys.</source>
+        <extracomment>The end of the opening, heard when the game starts or a screen reader joins it; F1 tells every key.</extracomment>
+        <translation>스페이스 키로 카드를 뒤집고, F1 키로 모든 키를 알 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>Find the 12 pairs among the 24 tiles: %1. %2</source>
+        <extracomment>The opening of a game under way: %1 is the status, with the seconds left and the pairs found; %2 the keys.</extracomment>
+        <translation>카드 24장 중에서 짝 12쌍을 찾으세요: %1. %2</translation>
+    </message>
+    <message>
+        <source>Find the 12 pairs within 80 seconds. %1</source>
+        <extracomment>The opening of a game before its first second: %1 is the keys.</extracomment>
+        <translation>80초 안에 짝 12쌍을 찾으세요. %1</translation>
     </message>
 </context>
 </TS>

@@ -179,21 +179,6 @@
 <context>
     <name>Tile</name>
     <message>
-        <source>Tile %1, face down</source>
-        <extracomment>%1 is the tile&apos;s number, 1 to 24.</extracomment>
-        <translation>卡片%1，背面朝上</translation>
-    </message>
-    <message>
-        <source>Tile %1, %2, matched</source>
-        <extracomment>%1 is the tile&apos;s number, %2 the name of its picture; the pair has been found.</extracomment>
-        <translation>卡片%1，%2，已配对</translation>
-    </message>
-    <message>
-        <source>Tile %1, %2</source>
-        <extracomment>%1 is the tile&apos;s number, %2 the name of its picture.</extracomment>
-        <translation>卡片%1，%2</translation>
-    </message>
-    <message>
         <source>row %1, column %2</source>
         <extracomment>A tile&apos;s place: rows 1 to 4 from the top, columns 1 to 6 from the left.</extracomment>
         <translation>第%1行，第%2列</translation>
@@ -203,13 +188,43 @@
         <extracomment>A pair that did not match has just turned face down; %1 and %2 are the tiles&apos; numbers.</extracomment>
         <translation>卡片%1和%2，背面朝上</translation>
     </message>
+    <message>
+        <source>face down</source>
+        <extracomment>A tile that shows its back.</extracomment>
+        <translation>背面朝上</translation>
+    </message>
+    <message>
+        <source>%1, matched</source>
+        <extracomment>%1 is the name of the tile&apos;s picture; the pair has been found.</extracomment>
+        <translation>%1，已配对</translation>
+    </message>
 </context>
 <context>
     <name>Window</name>
     <message>
-        <source>24 tiles lie face down, 12 pairs of pictures. Find every pair within 80 seconds: the arrow keys move between the tiles, Space turns one, and S tells the time left and the pairs found.</source>
-        <extracomment>Heard once when the game starts or a screen reader joins it. S is the status key in every language.</extracomment>
-        <translation>24张卡片背面朝上，藏着12对图案。在80秒内找出所有配对：用方向键在卡片之间移动，空格键翻开一张，S 键报告剩余时间和已找到的配对数。</translation>
+        <source>Arrows move; 1 to 6 jump to a column, Q, W, E, R to a row; Space turns a tile; S tells the time and the pairs; F1 repeats this.</source>
+        <extracomment>The keys, told by F1. The jump keys go by their place on the keyboard: the number row&apos;s 1 to 6, and the four keys under its 1 to 4, which are Q, W, E, R on a US keyboard; name the letters that the language&apos;s usual layout has there (A, Z, E, R on a French one).</extracomment>
+        <translation>方向键移动；1到6跳到某一列，Q、W、E、R跳到某一行；空格键翻开卡片；S 键报告时间和配对；F1 键重复本说明。</translation>
+    </message>
+    <message>
+        <source>%1. Space on OK ends the game.</source>
+        <extracomment>The opening once the game has ended: %1 is the status, which tells how it ended.</extracomment>
+        <translation>%1。在OK上按空格键结束游戏。</translation>
+    </message>
+    <message>
+        <source>Find the 12 pairs among the 24 tiles: %1. %2</source>
+        <extracomment>The opening of a game under way: %1 is the status, with the seconds left and the pairs found; %2 the keys.</extracomment>
+        <translation>在24张卡片中找出12对图案：%1。%2</translation>
+    </message>
+    <message>
+        <source>Space turns a tile, F1 tells the keys.</source>
+        <extracomment>The end of the opening, heard when the game starts or a screen reader joins it; F1 tells every key.</extracomment>
+        <translation>空格键翻开卡片，F1 键介绍所有按键。</translation>
+    </message>
+    <message>
+        <source>Find the 12 pairs within 80 seconds. %1</source>
+        <extracomment>The opening of a game before its first second: %1 is the keys.</extracomment>
+        <translation>在80秒内找出12对图案。%1</translation>
     </message>
 </context>
 </TS>

@@ -33,9 +33,14 @@ public:
         }
     }
 
+    // Unavailable only face down, while a pair shows: a screen reader says
+    // so after the name of each face-up tile it reads ("grayed"), where it
+    // tells nothing a player does not know from the picture and costs a
+    // moment at every turn. A face-up tile offers no press all the same.
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
-        s.disabled = !pressable();
+        const SpokenWindow* spoken = SpokenWindow::of(tile());
+        s.disabled = spoken ? spoken->unavailable(*tile()) : !tile()->answersClicks();
         return s;
     }
 

@@ -17,18 +17,19 @@ QString faceOf(const TileShown& shown) {
     return QCoreApplication::translate("Face", "face up");
 }
 
-// Players count tiles from 1, row by row from the top left. Each state is
-// one whole phrase, so that a translation can order its words.
+// What a tile shows, and nothing more: a player hears it before anything
+// else, and after Space it is all the news; where the tile lies is its
+// description, which a screen reader reads after it on arrival and on
+// request. Each state is one whole phrase, so that a translation can order
+// its words.
 QString tile(const facts::ShownTiles& tiles, int index) {
     const TileShown& shown = tiles.at(std::size_t(index));
-    const QString number = QString::number(index + 1);
-    //: %1 is the tile's number, 1 to 24.
-    if (shown.faceDown) return QCoreApplication::translate("Tile", "Tile %1, face down").arg(number);
+    //: A tile that shows its back.
+    if (shown.faceDown) return QCoreApplication::translate("Tile", "face down");
     if (facts::matched(tiles, index))
-        //: %1 is the tile's number, %2 the name of its picture; the pair has been found.
-        return QCoreApplication::translate("Tile", "Tile %1, %2, matched").arg(number, faceOf(shown));
-    //: %1 is the tile's number, %2 the name of its picture.
-    return QCoreApplication::translate("Tile", "Tile %1, %2").arg(number, faceOf(shown));
+        //: %1 is the name of the tile's picture; the pair has been found.
+        return QCoreApplication::translate("Tile", "%1, matched").arg(faceOf(shown));
+    return faceOf(shown);
 }
 
 QString place(int index) {
@@ -77,12 +78,31 @@ QString status(const facts::ShownTiles& tiles, const std::string& caption, bool 
     return parts.join(QCoreApplication::translate("Status", ", "));
 }
 
-QString opening() {
-    //: Heard once when the game starts or a screen reader joins it. S is the status key in every language.
-    return QCoreApplication::translate(
-        "Window",
-        "24 tiles lie face down, 12 pairs of pictures. Find every pair within 80 seconds: the arrow keys "
-        "move between the tiles, Space turns one, and S tells the time left and the pairs found.");
+QString keys() {
+    //: The keys, told by F1. The jump keys go by their place on the keyboard: the number row's 1 to 6,
+    //: and the four keys under its 1 to 4, which are Q, W, E, R on a US keyboard; name the letters that
+    //: the language's usual layout has there (A, Z, E, R on a French one).
+    return QCoreApplication::translate("Window",
+                                       "Arrows move; 1 to 6 jump to a column, Q, W, E, R to a row; Space turns a "
+                                       "tile; S tells the time and the pairs; F1 repeats this.");
+}
+
+QString opening(const facts::ShownTiles& tiles, const std::string& caption, bool begun, bool wonPanelShown,
+                bool lostPanelShown, bool allKeys) {
+    const QString now = status(tiles, caption, wonPanelShown, lostPanelShown);
+    if (wonPanelShown || lostPanelShown)
+        //: The opening once the game has ended: %1 is the status, which tells how it ended.
+        return QCoreApplication::translate("Window", "%1. Space on OK ends the game.").arg(now);
+    const QString told = allKeys ? keys()
+                                 //: The end of the opening, heard when the game starts or a screen reader
+                                 //: joins it; F1 tells every key.
+                                 : QCoreApplication::translate("Window", "Space turns a tile, F1 tells the keys.");
+    if (begun)
+        //: The opening of a game under way: %1 is the status, with the seconds left and the pairs found;
+        //: %2 the keys.
+        return QCoreApplication::translate("Window", "Find the 12 pairs among the 24 tiles: %1. %2").arg(now, told);
+    //: The opening of a game before its first second: %1 is the keys.
+    return QCoreApplication::translate("Window", "Find the 12 pairs within 80 seconds. %1").arg(told);
 }
 
 QString turnBack(int first, int second) {

@@ -44,9 +44,10 @@ SpokenWindow::SpokenWindow(QWidget& window, const RuntimeControls& controls, con
       statusNotice_(controls.label1), turnBackNotice_(controls.label1), openingNotice_(controls.label1) {
     for (int i = 0; i < board::kTiles; ++i) {
         tiles_.at(std::size_t(i)) = spoken::tile(runtime_.tilesShown(), i);
-        pressable_.at(std::size_t(i)) = runtime_.tileShown(i).enabled;
+        available_.at(std::size_t(i)) = !unavailable(*controls_.tiles.at(std::size_t(i)));
     }
     clock_ = runtime_.caption();
+    startCaption_ = clock_;
     // Where a screen reader looks for a window's status when asked for
     // it: over the clock, the same size, shown but painting nothing.
     statusBar_ = overlay(controls_.label1, controls_.label1);
@@ -58,7 +59,11 @@ SpokenWindow::SpokenWindow(QWidget& window, const RuntimeControls& controls, con
     auto* statusKey = new QShortcut(QKeySequence(Qt::Key_S), &window_);
     QObject::connect(statusKey, &QShortcut::activated, statusKey, [this] { tellStatus(); });
 
-    opening_ = new Opening(controls_.label1, [this] { openingNotice_.say(spoken::opening()); });
+    opening_ = new Opening(controls_.label1, [this] { tellOpening(false); });
+    // The help key: the opening again, as true as when it is asked for.
+    // F1 is the same key in every layout.
+    auto* helpKey = new QShortcut(QKeySequence(Qt::Key_F1), &window_);
+    QObject::connect(helpKey, &QShortcut::activated, helpKey, [this] { tellOpening(true); });
     window_.installEventFilter(&windowEvents_);
     windowEvents_.spoken = this;
     attached().push_back(this);
@@ -91,6 +96,14 @@ QString SpokenWindow::tileName(const Tile& tile) const { return spoken::tile(run
 
 bool SpokenWindow::pressable(const Tile& tile) const {
     return tile.answersClicks() && !facts::pairShowing(runtime_.tilesShown());
+}
+
+void SpokenWindow::tellOpening(bool allKeys) {
+    const facts::ShownTiles& tiles = runtime_.tilesShown();
+    const bool begun = runtime_.caption() != startCaption_ ||
+                       std::ranges::any_of(tiles, [](const TileShown& t) { return !t.faceDown; });
+    openingNotice_.say(spoken::opening(tiles, runtime_.caption(), begun, !controls_.picture2->isHidden(),
+                                       !controls_.picture3->isHidden(), allKeys));
 }
 
 QString SpokenWindow::statusText() const {
@@ -133,9 +146,9 @@ void SpokenWindow::tilesChanged() {
     bool focusRenamed = false;
     for (int i = 0; i < board::kTiles; ++i) {
         Tile* tile = controls_.tiles.at(std::size_t(i));
-        bool& wasPressable = pressable_.at(std::size_t(i));
-        if (const bool now = pressable(*tile); now != wasPressable) {
-            wasPressable = now;
+        bool& wasAvailable = available_.at(std::size_t(i));
+        if (const bool now = !unavailable(*tile); now != wasAvailable) {
+            wasAvailable = now;
             QAccessible::State changed;
             changed.disabled = true;
             QAccessibleStateChangeEvent event(tile, changed);

@@ -67,6 +67,10 @@ public:
     std::vector<QWidget*> ownWidgets() const;
     QString tileName(const Tile& tile) const;
     bool pressable(const Tile& tile) const;
+    // Face down while it cannot be pressed (see TileAccessible::state).
+    bool unavailable(const Tile& tile) const {
+        return runtime_.tileShown(tile.index()).faceDown && !pressable(tile);
+    }
     QString statusText() const;
 
     // After each handler: first the tiles, then the clock.
@@ -90,6 +94,7 @@ private:
         static bool isStatusKeyOfAnotherScript(const QKeyEvent& key);
     };
     void tellStatus() { statusNotice_.say(statusText()); }
+    void tellOpening(bool allKeys);
 
     // Every SpokenWindow alive, each entered for its own lifetime. Process-wide,
     // as Qt's accessible factory is a plain function (QAccessible::installFactory)
@@ -106,8 +111,9 @@ private:
     RuntimeControls controls_;
     const QtRuntime& runtime_;
     std::array<QString, board::kTiles> tiles_;
-    std::array<bool, board::kTiles> pressable_{};
+    std::array<bool, board::kTiles> available_{};
     std::string clock_;
+    std::string startCaption_;
     QString status_;
     QWidget* statusBar_ = nullptr;
     Notice clockNotice_;

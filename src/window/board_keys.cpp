@@ -53,18 +53,37 @@ bool BoardKeys::tab(bool next) {
 void BoardKeys::afterHandler() {
     for (std::size_t i = 0; i < okButtons_.size(); ++i) {
         QWidget* ok = okButtons_.at(i);
-        if (ok->isVisible() && !okShown_.at(i)) ok->setFocus(Qt::OtherFocusReason);
+        if (ok->isVisible() && !okShown_.at(i)) {
+            ok->setFocus(Qt::OtherFocusReason);
+            panelShown_.start();
+        }
         okShown_.at(i) = ok->isVisible();
     }
 }
 
 Tile* BoardKeys::focusedTile() const { return qobject_cast<Tile*>(window_.focusWidget()); }
 
-bool BoardKeys::navigate(const Tile& from, int key) {
+int BoardKeys::jumpTarget(int from, quint32 nativeScanCode) {
+    const int row = board::rowOf(from);
+    const int column = board::columnOf(from);
+    if (nativeScanCode >= kColumnKeyOne && nativeScanCode < kColumnKeyOne + board::kColumns)
+        return board::indexAt(row, int(nativeScanCode - kColumnKeyOne));
+    if (nativeScanCode >= kRowKeyOne && nativeScanCode < kRowKeyOne + board::kRows)
+        return board::indexAt(int(nativeScanCode - kRowKeyOne), column);
+    return -1;
+}
+
+bool BoardKeys::keysGuarded() const { return panelShown_.isValid() && !panelShown_.hasExpired(kPanelKeyGuardMs); }
+
+bool BoardKeys::navigate(const Tile& from, const QKeyEvent& key) {
+    if (const int target = jumpTarget(from.index(), key.nativeScanCode()); target >= 0) {
+        tiles_.at(static_cast<std::size_t>(target))->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
     const int row = board::rowOf(from.index());
     int column = board::columnOf(from.index());
     int newRow = row;
-    switch (key) {
+    switch (key.key()) {
     case Qt::Key_Left: column = std::max(column - 1, 0); break;
     case Qt::Key_Right: column = std::min(column + 1, board::kColumns - 1); break;
     case Qt::Key_Up: newRow = std::max(row - 1, 0); break;
@@ -92,14 +111,25 @@ void BoardKeys::updateMark(const Tile* tile) {
 bool BoardKeys::eventFilter(QObject* watched, QEvent* event) {
     auto* tile = qobject_cast<Tile*>(watched);
     switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        // Taken here, the key comes as a key press and no shortcut sees it.
+        if (keysGuarded()) {
+            event->accept();
+            return true;
+        }
+        break;
+    case QEvent::KeyRelease:
+        if (keysGuarded()) return true;
+        break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: setMarkShown(false); break;
     case QEvent::KeyPress:
+        if (keysGuarded()) return true;
         if (tile) {
             setMarkShown(true);
             const auto* key = static_cast<QKeyEvent*>(event);
             if (key->modifiers() & ~Qt::KeypadModifier) break;
-            return navigate(*tile, key->key());
+            return navigate(*tile, *key);
         }
         break;
     case QEvent::FocusIn:

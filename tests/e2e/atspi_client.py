@@ -22,7 +22,9 @@ from gi.repository import Atspi  # noqa: E402
 # depending on the version of the bindings.
 warnings.simplefilter("ignore", DeprecationWarning)
 
-TILE_NAME = re.compile(r"^Tile (\d+), (.+?)(, matched)?$")
+# A tile is named by what it shows and placed by its description.
+TILE_NAME = re.compile(r"^(.+?)(, matched)?$")
+TILE_PLACE = re.compile(r"^row (\d), column (\d)$")
 WIN_MESSAGE = "Congratulations! You found all the pairs."
 
 
@@ -82,9 +84,9 @@ class Board:
         self.window = window
         tiles = {}
         for child in children(window):
-            match = TILE_NAME.match(child.get_name() or "")
-            if match and child.get_role() == Atspi.Role.PUSH_BUTTON:
-                tiles[int(match.group(1))] = child
+            place = TILE_PLACE.match(child.get_description() or "")
+            if place and child.get_role() == Atspi.Role.PUSH_BUTTON:
+                tiles[(int(place.group(1)) - 1) * 6 + int(place.group(2))] = child
         if sorted(tiles) != list(range(1, 25)):
             raise Failure("expected tiles 1 to 24, found %r" % sorted(tiles))
         self.tiles = [tiles[n] for n in range(1, 25)]
@@ -97,17 +99,17 @@ class Board:
         match = TILE_NAME.match(self.name(index))
         if not match:
             raise Failure("tile %d is named %r" % (index + 1, self.name(index)))
-        return None if match.group(2) == "face down" else match.group(2)
+        return None if match.group(1) == "face down" else match.group(1)
 
     def turn(self, index):
         press(self.tiles[index])
         return wait_for(lambda: self.face(index), 5, "tile %d to show its face" % (index + 1))
 
     def exposed(self, index):
-        """All a face-down tile exposes, with its number and place left out."""
+        """All a face-down tile exposes, with its place left out."""
         tile = self.tiles[index]
         row, column = index // 6 + 1, index % 6 + 1
-        name = tile.get_name().replace("Tile %d," % (index + 1), "Tile #,")
+        name = tile.get_name()
         description = tile.get_description().replace("row %d, column %d" % (row, column), "row #, column #")
         extents = tile.get_extents(Atspi.CoordType.WINDOW)
         return {

@@ -5,6 +5,8 @@
 // plays with the press action alone; and screen readers that join it.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include <string>
 #include <string_view>
 
@@ -28,7 +30,8 @@ std::size_t openingsHeard(const std::string& said) {
 
 // A screen reader that joins the running game hears the opening once, though
 // it registers more listeners after hearing it, as Orca does while it settles
-// in; one that joins later hears it too.
+// in; one that joins later hears it too, with the time left and the pairs
+// found as they are then.
 TEST(ScreenReader, EachScreenReaderThatJoinsHearsTheOpeningOnce) {
     const std::string name = "ScreenReader.EachJoinHearsTheOpeningOnce";
     AtSpiGame session(name);
@@ -41,6 +44,12 @@ TEST(ScreenReader, EachScreenReaderThatJoinsHearsTheOpeningOnce) {
         ASSERT_TRUE(ended.has_value()) << "the client did not finish; it said:\n" << said;
         EXPECT_EQ(*ended, 0) << said;
         EXPECT_EQ(openingsHeard(said), 1u) << said;
+        if (reader == "second") {
+            EXPECT_TRUE(std::regex_search(
+                said, std::regex("opening: Find the 12 pairs among the 24 tiles: \\d+ "
+                                 "seconds left, 0 of 12 pairs found\\. Space turns a tile, F1 tells the keys\\.")))
+                << said;
+        }
         if (HasFailure()) session.game().showFailure(name);
     }
     EXPECT_TRUE(session.game().program().running());

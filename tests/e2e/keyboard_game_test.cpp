@@ -5,6 +5,7 @@
 
 #include <iostream>
 #include <memory>
+#include <thread>
 
 #include "session_fixture.h"
 
@@ -69,7 +70,9 @@ TEST_P(KeyboardGame, WholeGameIsWonWithTheKeyboardAloneAndSpaceOnOkEndsTheProgra
     ASSERT_TRUE(memory.play(hand)) << memory.stopped();
 
     ASSERT_TRUE(waitUntil([&] { return game.panelShown(); }, Ms(3000))) << "no win panel after the twelfth match";
-    // The OK button has the focus; Tab goes to the board and back.
+    // The OK button has the focus, and takes keys once the panel has been
+    // shown for a second; Tab goes to the board and back.
+    std::this_thread::sleep_for(Ms(1200));
     game.x().key("Tab");
     game.x().key("Tab");
     game.x().key("space");

@@ -23,7 +23,8 @@ from atspi_client import Failure, find_window, wait_for  # noqa: E402
 
 warnings.simplefilter("ignore", DeprecationWarning)
 
-OPENING = "24 tiles lie face down, 12 pairs of pictures."
+# Before the game's first second, and once it has begun.
+OPENINGS = ("Find the 12 pairs within 80 seconds.", "Find the 12 pairs among the 24 tiles: ")
 
 pid = int(sys.argv[1])
 after = float(sys.argv[2])
@@ -45,7 +46,7 @@ def shown(event):
     if event.detail1 != 1 or event.source.get_role() != Atspi.Role.NOTIFICATION:
         return
     said = words(event.source)
-    if not said.startswith(OPENING):
+    if not said.startswith(OPENINGS):
         return
     heard.append(said)
     print("opening:", said, flush=True)

@@ -40,7 +40,7 @@ const char* const kEnd = kOrca51 ? "" : ".";
 struct Voice {
     const char* name;
     const char* language;  // LANGUAGE of the game and of Orca; empty: English
-    const char* tile;      // "Tile %1, %2" up to the number
+    const char* place;     // a tile's description, "row %1, column %2"
     const char* faceDown;
     const char* matched;       // after the picture's name
     const char* pushButton;    // what Orca 43 adds to a focused tile's name
@@ -48,7 +48,8 @@ struct Voice {
     const char* grayed;        // what Orca 48 adds for a tile that cannot be pressed
     const char* notification;  // Orca 43's notification role; Orca 48 says "notification" in each
     const char* turnedBack;    // a pair's turn-back, "Tiles %1 and %2, face down"
-    const char* opening;
+    const char* opening;       // before the game's first second
+    const char* joined;        // the opening of a game under way, up to its status
     // The names of picture files 0 to 11 (kPictureFiles).
     std::array<const char*, 12> faces;
     const char* comma = ", ";  // between the tile's number and what it shows
@@ -60,7 +61,7 @@ struct Voice {
 const Voice kEnglish{
     "English",
     "",
-    "Tile",
+    "row %1, column %2",
     "face down",
     ", matched",
     " push button",
@@ -68,43 +69,40 @@ const Voice kEnglish{
     "grayed",
     "notification",
     "Tiles %1 and %2, face down",
-    "24 tiles lie face down, 12 pairs of pictures. Find every pair within 80 seconds: the arrow keys "
-    "move between the tiles, Space turns one, and S tells the time left and the pairs found.",
+    "Find the 12 pairs within 80 seconds. Space turns a tile, F1 tells the keys.",
+    "Find the 12 pairs among the 24 tiles: ",
     {"star", "heart", "moon", "sun", "drop", "leaf", "bolt", "key", "crown", "bell", "fish", "anchor"}};
-const Voice kGerman{
-    "German",
-    "de",
-    "Karte",
-    "verdeckt",
-    ", gefunden",
-    " Druckknopf",
-    " button",
-    "ausgegraut",
-    "Benachrichtigung",
-    "Karten %1 und %2, verdeckt",
-    "24 Karten liegen verdeckt, 12 Bildpaare. Finde alle Paare in 80 Sekunden: Die Pfeiltasten "
-    "wechseln zwischen den Karten, die Leertaste dreht eine um, und S sagt die verbleibende Zeit und "
-    "die gefundenen Paare.",
-    {"Stern", "Herz", "Mond", "Sonne", "Tropfen", "Blatt", "Blitz", "Schlüssel", "Krone", "Glocke", "Fisch",
-     "Anker"}};
+const Voice kGerman{"German",
+                    "de",
+                    "Reihe %1, Spalte %2",
+                    "verdeckt",
+                    ", gefunden",
+                    " Druckknopf",
+                    " button",
+                    "ausgegraut",
+                    "Benachrichtigung",
+                    "Karten %1 und %2, verdeckt",
+                    "Finde die 12 Paare in 80 Sekunden. Die Leertaste dreht eine Karte um, F1 sagt die Tasten.",
+                    "Finde die 12 Paare unter den 24 Karten: ",
+                    {"Stern", "Herz", "Mond", "Sonne", "Tropfen", "Blatt", "Blitz", "Schlüssel", "Krone", "Glocke",
+                     "Fisch", "Anker"}};
 
 // A language of three plural forms and marked letters, whose role words
 // Orca takes from at-spi2-core's Polish.
-const Voice kPolish{
-    "Polish",
-    "pl",
-    "Karta",
-    "zakryta",
-    ", znaleziona",
-    " przycisk",
-    " button",
-    "wyszarzony",
-    "powiadomienie",
-    "Karty %1 i %2, zakryte",
-    "24 karty leżą zakryte, 12 par obrazków. Znajdź wszystkie pary w 80 sekund: strzałki przechodzą "
-    "między kartami, spacja odwraca kartę, a S mówi, ile zostało czasu i ile par znaleziono.",
-    {"gwiazda", "serce", "księżyc", "słońce", "kropla", "liść", "piorun", "klucz", "korona", "dzwonek", "ryba",
-     "kotwica"}};
+const Voice kPolish{"Polish",
+                    "pl",
+                    "rząd %1, kolumna %2",
+                    "zakryta",
+                    ", znaleziona",
+                    " przycisk",
+                    " button",
+                    "wyszarzony",
+                    "powiadomienie",
+                    "Karty %1 i %2, zakryte",
+                    "Znajdź 12 par w 80 sekund. Spacja odwraca kartę, F1 mówi, jakie są klawisze.",
+                    "Znajdź 12 par wśród 24 kart: ",
+                    {"gwiazda", "serce", "księżyc", "słońce", "kropla", "liść", "piorun", "klucz", "korona",
+                     "dzwonek", "ryba", "kotwica"}};
 
 // The seven languages added after Polish, each heard reading one turn in
 // its own script. at-spi2-core has no Hebrew role names, so Orca says those
@@ -113,7 +111,7 @@ const Voice kPolish{
 const Voice kTurkish{
     "Turkish",
     "tr",
-    "Kart",
+    "satır %1, sütun %2",
     "kapalı",
     ", eşleşti",
     " düğme",
@@ -121,57 +119,54 @@ const Voice kTurkish{
     "soluk",
     "bildirim",
     "Kart %1 ve %2, kapalı",
-    "24 kart kapalı duruyor, altlarında 12 çift resim var. 80 saniye içinde tüm çiftleri bulun: ok tuşlarıyla "
-    "kartlar arasında gezinirsiniz, Boşluk tuşu bir kartı çevirir, S tuşu da kalan süreyi ve bulunan çiftleri "
-    "söyler.",
+    "80 saniye içinde 12 çifti bulun. Boşluk bir kartı çevirir, F1 tuşları söyler.",
+    "24 kart arasındaki 12 çifti bulun: ",
     {"yıldız", "kalp", "ay", "güneş", "damla", "yaprak", "şimşek", "anahtar", "taç", "çan", "balık", "çapa"}};
-const Voice kGreek{"Greek",
-                   "el",
-                   "Κάρτα",
-                   "κλειστή",
-                   ", ταιριασμένη",
-                   " πιεζόμενο κουμπί",
+const Voice kGreek{
+    "Greek",
+    "el",
+    "σειρά %1, στήλη %2",
+    "κλειστή",
+    ", ταιριασμένη",
+    " πιεζόμενο κουμπί",
+    " button",
+    "σε γκρι",
+    "ειδοποίηση",
+    "Κάρτες %1 και %2, κλειστές",
+    "Βρείτε τα 12 ζευγάρια μέσα σε 80 δευτερόλεπτα. Το διάστημα γυρίζει μια κάρτα, το F1 λέει τα πλήκτρα.",
+    "Βρείτε τα 12 ζευγάρια ανάμεσα στις 24 κάρτες: ",
+    {"αστέρι", "καρδιά", "φεγγάρι", "ήλιος", "σταγόνα", "φύλλο", "κεραυνός", "κλειδί", "στέμμα", "κουδούνι", "ψάρι",
+     "άγκυρα"}};
+const Voice kVietnamese{"Vietnamese",
+                        "vi",
+                        "hàng %1, cột %2",
+                        "đang úp",
+                        ", đã ghép cặp",
+                        " nút bấm",
+                        " button",
+                        "màu xám tắt",
+                        "thông báo",
+                        "Thẻ %1 và %2, đã úp lại",
+                        "Hãy tìm hết 12 cặp trong 80 giây. Phím cách lật một thẻ, F1 cho biết các phím.",
+                        "Hãy tìm 12 cặp trong 24 thẻ: ",
+                        {"ngôi sao", "trái tim", "mặt trăng", "mặt trời", "giọt nước", "chiếc lá", "tia sét",
+                         "chìa khóa", "vương miện", "cái chuông", "con cá", "mỏ neo"}};
+const Voice kHindi{"Hindi",
+                   "hi",
+                   "पंक्ति %1, स्तंभ %2",
+                   "उल्टा",
+                   ", जोड़ी मिल गई",
+                   " पुश बटन",
                    " button",
-                   "σε γκρι",
-                   "ειδοποίηση",
-                   "Κάρτες %1 και %2, κλειστές",
-                   "Είκοσι τέσσερις κάρτες είναι κλειστές, 12 ζευγάρια εικόνων. Βρείτε όλα τα ζευγάρια μέσα σε 80 "
-                   "δευτερόλεπτα: με τα πλήκτρα βέλους πηγαίνετε από κάρτα σε κάρτα, το πλήκτρο διαστήματος "
-                   "γυρίζει μία και το S λέει τον χρόνο που απομένει και τα ζευγάρια που βρέθηκαν.",
-                   {"αστέρι", "καρδιά", "φεγγάρι", "ήλιος", "σταγόνα", "φύλλο", "κεραυνός", "κλειδί", "στέμμα",
-                    "κουδούνι", "ψάρι", "άγκυρα"}};
-const Voice kVietnamese{
-    "Vietnamese",
-    "vi",
-    "Thẻ",
-    "đang úp",
-    ", đã ghép cặp",
-    " nút bấm",
-    " button",
-    "màu xám tắt",
-    "thông báo",
-    "Thẻ %1 và %2, đã úp lại",
-    "24 thẻ đang úp, gồm 12 cặp hình. Hãy tìm hết các cặp trong 80 giây: phím mũi tên để di chuyển giữa các thẻ, "
-    "phím cách để lật một thẻ, còn phím S cho biết thời gian còn lại và số cặp đã tìm được.",
-    {"ngôi sao", "trái tim", "mặt trăng", "mặt trời", "giọt nước", "chiếc lá", "tia sét", "chìa khóa", "vương miện",
-     "cái chuông", "con cá", "mỏ neo"}};
-const Voice kHindi{
-    "Hindi",
-    "hi",
-    "कार्ड",
-    "उल्टा",
-    ", जोड़ी मिल गई",
-    " पुश बटन",
-    " button",
-    "ग्रे",
-    "अधिसूचना",
-    "कार्ड %1 और %2, उल्टे",
-    "24 कार्ड उल्टे रखे हैं, जिनके नीचे चित्रों की 12 जोड़ियाँ छिपी हैं। 80 सेकंड के भीतर सभी जोड़ियाँ ढूँढिए: तीर कुंजियों से कार्डों के बीच "
-    "जाइए, स्पेस कुंजी से कोई कार्ड पलटिए, और S कुंजी दबाकर जानिए कि कितना समय बचा है और कितनी जोड़ियाँ मिल चुकी हैं।",
-    {"तारा", "दिल", "चाँद", "सूरज", "बूँद", "पत्ता", "बिजली", "चाबी", "मुकुट", "घंटी", "मछली", "लंगर"}};
+                   "ग्रे",
+                   "अधिसूचना",
+                   "कार्ड %1 और %2, उल्टे",
+                   "80 सेकंड के भीतर 12 जोड़ियाँ ढूँढिए। स्पेस से कार्ड पलटिए, F1 सभी कुंजियाँ बताती है।",
+                   "24 कार्डों में से 12 जोड़ियाँ ढूँढिए: ",
+                   {"तारा", "दिल", "चाँद", "सूरज", "बूँद", "पत्ता", "बिजली", "चाबी", "मुकुट", "घंटी", "मछली", "लंगर"}};
 const Voice kKorean{"Korean",
                     "ko",
-                    "카드",
+                    "%1행, %2열",
                     "뒷면",
                     ", 짝 맞춤",
                     " 푸쉬 단추",
@@ -179,13 +174,12 @@ const Voice kKorean{"Korean",
                     "비활성화",
                     "알림",
                     "카드 %1번과 %2번, 뒷면",
-                    "카드 스물네 장이 뒷면으로 놓여 있고, 그 아래에 그림 열두 쌍이 숨어 있습니다. 80초 안에 모든 "
-                    "짝을 찾으세요. 화살표 키로 카드 사이를 이동하고, 스페이스 키로 카드를 뒤집고, S 키로 남은 "
-                    "시간과 찾은 짝의 수를 알 수 있습니다.",
+                    "80초 안에 짝 12쌍을 찾으세요. 스페이스 키로 카드를 뒤집고, F1 키로 모든 키를 알 수 있습니다.",
+                    "카드 24장 중에서 짝 12쌍을 찾으세요: ",
                     {"별", "하트", "달", "해", "물방울", "나뭇잎", "번개", "열쇠", "왕관", "종", "물고기", "닻"}};
 const Voice kHebrew{"Hebrew",
                     "he",
-                    "קלף",
+                    "שורה %1, עמודה %2",
                     "הפוך",
                     ", זוגו נמצא",
                     " push button",
@@ -193,13 +187,13 @@ const Voice kHebrew{"Hebrew",
                     "מוחשך",
                     "notification",
                     "קלף %1 וקלף %2, הפוכים",
-                    "24 קלפים מונחים הפוכים, 12 זוגות של תמונות. מצאו את כל הזוגות תוך 80 שניות: במקשי החיצים "
-                    "עוברים בין הקלפים, מקש הרווח הופך קלף, ומקש S מודיע כמה זמן נותר וכמה זוגות נמצאו.",
+                    "מצאו את 12 הזוגות תוך 80 שניות. מקש הרווח הופך קלף, F1 מודיע את המקשים.",
+                    "מצאו את 12 הזוגות בין 24 הקלפים: ",
                     {"כוכב", "לב", "ירח", "שמש", "טיפה", "עלה", "ברק", "מפתח", "כתר", "פעמון", "דג", "עוגן"}};
 const Voice kTraditionalChinese{
     "TraditionalChinese",
     "zh_TW",
-    "卡片",
+    "第 %1 列，第 %2 欄",
     "背面朝上",
     "，已配對",
     " 推送按鈕",
@@ -207,8 +201,8 @@ const Voice kTraditionalChinese{
     "grayed",
     "通知",
     "卡片 %1 和 %2，背面朝上",
-    "24 張卡片背面朝上，藏著 12 對圖案。請在 80 秒內找出所有配對：用方向鍵在卡片之間移動，用空白鍵翻開一張，按 S "
-    "鍵可得知剩餘時間和已找到的配對數。",
+    "在 80 秒內找出 12 對圖案。空白鍵翻開卡片，F1 鍵介紹所有按鍵。",
+    "在 24 張卡片中找出 12 對圖案：",
     {"星星", "愛心", "月亮", "太陽", "水滴", "葉子", "閃電", "鑰匙", "皇冠", "鈴鐺", "小魚", "船錨"},
     "，"};
 
@@ -238,27 +232,26 @@ bool endsAlphanumeric(const std::string& words) {
 // they stand.
 std::string sentence(const std::string& words) { return kOrca48 || !endsAlphanumeric(words) ? words : words + "."; }
 
-std::string tileSaid(const Voice& voice, int tile, const std::string& what) {
-    return std::string(voice.tile) + " " + std::to_string(tile + 1) + voice.comma + what;
+// A tile's name is what it shows; where it lies is its description, which
+// Orca reads after the name when the focus arrives.
+std::string placeSaid(const Voice& voice, int tile) {
+    std::string said = voice.place;
+    said.replace(said.find("%1"), 2, std::to_string(tile / 6 + 1));
+    said.replace(said.find("%2"), 2, std::to_string(tile % 6 + 1));
+    return said;
 }
-std::string faceSaid(const Voice& voice, int tile, int face) {
-    return tileSaid(voice, tile, voice.faces.at(static_cast<std::size_t>(face)));
-}
-std::string focusSaid(const Voice& voice, int tile, const std::string& what) {
-    return tileSaid(voice, tile, what) + voice.role() + kEnd;
-}
+std::string faceSaid(const Voice& voice, int face) { return voice.faces.at(static_cast<std::size_t>(face)); }
+std::string focusSaid(const Voice& voice, const std::string& what) { return what + voice.role() + kEnd; }
 // What Orca says when the focused tile turns: Orca 43 its new name, Orca 48
-// the whole tile again, which cannot be pressed once it is up, Orca 51 the
-// name and that state without the role.
-std::string upHeard(const Voice& voice, int tile, int face, bool matched = false) {
-    const std::string name = faceSaid(voice, tile, face) + (matched ? voice.matched : "");
-    if (kOrca51) return name + " " + voice.grayed;
-    const std::string unpressable = name + voice.role() + " " + voice.grayed;
-    return kOrca48 ? unpressable + (endsAlphanumeric(unpressable) ? "." : "") : name;
+// the whole tile again, Orca 51 the name alone (a face-up tile is not
+// told unavailable, so no "grayed" follows).
+std::string upHeard(const Voice& voice, int face, bool matched = false) {
+    const std::string name = faceSaid(voice, face) + (matched ? voice.matched : "");
+    return kOrca48 && !kOrca51 ? focusSaid(voice, name) : name;
 }
 // And when it turns back: Orca 48 the whole tile, Orca 43 and 51 its name.
-std::string downHeard(const Voice& voice, int tile) {
-    return kOrca48 && !kOrca51 ? focusSaid(voice, tile, voice.faceDown) : tileSaid(voice, tile, voice.faceDown);
+std::string downHeard(const Voice& voice) {
+    return kOrca48 && !kOrca51 ? focusSaid(voice, voice.faceDown) : std::string(voice.faceDown);
 }
 std::string turnBackSaid(const Voice& voice, int a, int b) {
     std::string said = voice.turnedBack;
@@ -267,24 +260,18 @@ std::string turnBackSaid(const Voice& voice, int a, int b) {
     return said;
 }
 
-// The tile and picture that an utterance names ("Tile 8, star", "Tile 8,
-// star, matched push button."), or -1 for either when it names none.
-std::pair<int, int> namedFace(const Voice& voice, const std::string& said) {
-    const std::string tileWord = std::string(voice.tile) + " ";
-    if (said.rfind(tileWord, 0) != 0) return {-1, -1};
+// The picture an utterance begins with ("star", "star, matched push
+// button."), or -1 when it names none.
+int namedFace(const Voice& voice, const std::string& said) {
     const std::string separator = voice.comma;
-    const auto comma = said.find(separator);
-    if (comma == std::string::npos) return {-1, -1};
-    const int tile = std::atoi(said.substr(tileWord.size(), comma - tileWord.size()).c_str()) - 1;
-    const std::string rest = said.substr(comma + separator.size());
     for (int f = 0; f < static_cast<int>(voice.faces.size()); ++f) {
         const std::string name = voice.faces[static_cast<std::size_t>(f)];
-        if (rest.rfind(name, 0) == 0 &&
-            (rest.size() == name.size() || rest.compare(name.size(), separator.size(), separator) == 0 ||
-             rest[name.size()] == ',' || rest[name.size()] == ' '))
-            return {tile, f};
+        if (said.rfind(name, 0) == 0 &&
+            (said.size() == name.size() || said.compare(name.size(), separator.size(), separator) == 0 ||
+             said[name.size()] == ',' || said[name.size()] == ' '))
+            return f;
     }
-    return {tile, -1};
+    return -1;
 }
 
 // Orca before the game, as the README asks, or the game first and Orca
@@ -319,19 +306,22 @@ protected:
                 ScreenReader::Options{.dir = dir,
                                       .display = game.displayName(),
                                       .busAddress = bus_->address(),
-                                      .languageEnvironment = game.languageEnvironment()});
+                                      .languageEnvironment = game.languageEnvironment(),
+                                      .realTime = realTime_});
         };
         if (order == Order::OrcaFirst) startOrca();
         loadedAfter_ = std::chrono::steady_clock::now();
+        shownAfter_ = std::chrono::system_clock::now();
         game.start(WindowManager::Absent);
         loadedBefore_ = std::chrono::steady_clock::now();
         if (order == Order::GameFirst) startOrca();
         // The window opens with the focus on tile 1, and Orca reads it.
-        ASSERT_TRUE(reader_->waitFor(focusSaid(voice, 0, voice.faceDown), 0, Ms(20000))) << "tile 1 not read:\n"
-                                                                                         << reader_->heard();
-        // Then the opening, which a player hears out before the first key.
-        ASSERT_TRUE(waitForNotice(voice.opening, 0, Ms(10000))) << "the opening was not heard:\n"
-                                                                << reader_->heard();
+        ASSERT_TRUE(reader_->waitFor(focusSaid(voice, voice.faceDown), 0, Ms(20000))) << "tile 1 not read:\n"
+                                                                                      << reader_->heard();
+        // Then the opening, which a player hears out before the first key:
+        // an Orca that came once the clock had started hears the game under way.
+        ASSERT_TRUE(waitUntil([&] { return openingsSaid() > 0; }, Ms(10000))) << "the opening was not heard:\n"
+                                                                              << reader_->heard();
     }
 
     // Moves the focus to the face-down `target` with the arrows and waits
@@ -344,7 +334,7 @@ protected:
         for (; focused_ % 6 > target % 6; --focused_) game().x().key("Left");
         for (; focused_ / 6 < target / 6; focused_ += 6) game().x().key("Down");
         for (; focused_ / 6 > target / 6; focused_ -= 6) game().x().key("Up");
-        ASSERT_TRUE(reader_->waitFor(focusSaid(voice(), target, voice().faceDown), mark, kHeard))
+        ASSERT_TRUE(waitForStart(placeSaid(voice(), target), mark, kHeard))
             << "the focus on tile " << target + 1 << " was not read:\n"
             << reader_->heard(mark);
     }
@@ -366,15 +356,22 @@ protected:
             timeout, Ms(20));
         return found;
     }
+    // How often Orca has told the opening, in either form.
+    long openingsSaid() {
+        const auto& all = reader_->spoken();
+        return std::count_if(all.begin(), all.end(), [&](const std::string& said) {
+            return said == sentence(voice().opening) || said.rfind(voice().joined, 0) == 0;
+        });
+    }
     // How often Orca has said `words` from entry `from` on.
     long timesSaid(const std::string& words, std::size_t from = 0) {
         const auto& all = reader_->spoken();
         return std::count(all.begin() + static_cast<long>(std::min(from, all.size())), all.end(), words);
     }
 
-    // Space on the focused `tile`: the picture Orca names for it, and
-    // whether it said the pair was found; -1 if it named none.
-    std::pair<int, bool> turnHeard(int tile) {
+    // Space on the focused tile: the picture Orca names for it, and whether
+    // it said the pair was found; -1 if it named none.
+    std::pair<int, bool> turnHeard() {
         const std::size_t mark = reader_->spoken().size();
         game().x().key("space");
         int face = -1;
@@ -384,8 +381,8 @@ protected:
                 const auto& all = reader_->spoken();
                 for (std::size_t i = mark; i < all.size(); ++i)
                     for (int f = 0; f < static_cast<int>(voice().faces.size()); ++f) {
-                        const std::string up = upHeard(voice(), tile, f);
-                        if (all[i] != up && all[i] != upHeard(voice(), tile, f, true)) continue;
+                        const std::string up = upHeard(voice(), f);
+                        if (all[i] != up && all[i] != upHeard(voice(), f, true)) continue;
                         face = f;
                         matched = all[i] != up;
                         return true;
@@ -396,13 +393,21 @@ protected:
         return {face, matched};
     }
 
-    // The last braille line from entry `from` on that names `tile`; empty if none.
-    std::string brailledTile(int tile, std::size_t from) {
-        const std::string name = tileSaid(voice(), tile, "");
+    // The braille line shown now; empty if none yet.
+    std::string brailledNow() {
         const auto& all = reader_->brailled();
-        for (std::size_t i = all.size(); i > from; --i)
-            if (all[i - 1].find(name) != std::string::npos) return all[i - 1];
-        return {};
+        return all.empty() ? std::string() : all.back();
+    }
+    // Waits for an utterance that begins with `start`, as entry `from` or a later one.
+    bool waitForStart(const std::string& start, std::size_t from, Ms timeout) {
+        return waitUntil(
+            [&] {
+                const auto& all = reader_->spoken();
+                for (std::size_t i = from; i < all.size(); ++i)
+                    if (all[i].rfind(start, 0) == 0) return true;
+                return false;
+            },
+            timeout, Ms(20));
     }
     std::string braille(std::size_t from = 0) {
         std::string out;
@@ -450,6 +455,19 @@ protected:
                 80 - seconds(asked - loadedBefore_) + 1};
     }
 
+    // A key by its place on the keyboard (X's key number), as the jump keys go.
+    void placeKey(unsigned place) {
+        Display* d = game().x().display();
+        XTestFakeKeyEvent(d, place, True, CurrentTime);
+        XTestFakeKeyEvent(d, place, False, CurrentTime);
+        XSync(d, False);
+    }
+
+    // Speech in real time (ScreenReader::timed), for the tests of a
+    // player's pace; set before start().
+    void hearInRealTime() { realTime_ = true; }
+    std::chrono::system_clock::time_point shownAfter() const { return shownAfter_; }
+
     int focused() const { return focused_; }
     // The focus moved by a key the test sent itself.
     void focusMovedTo(int tile) { focused_ = tile; }
@@ -461,6 +479,8 @@ private:
     const Voice* voice_ = &kEnglish;
     int focused_ = 0;
     std::chrono::steady_clock::time_point loadedAfter_, loadedBefore_;
+    std::chrono::system_clock::time_point shownAfter_;
+    bool realTime_ = false;
     std::unique_ptr<SessionBus> bus_;
     std::unique_ptr<ScreenReader> reader_;
 };
@@ -477,7 +497,7 @@ TEST_P(OrcaTurn, BothPicturesOfATurnAndItsTurnBackAreHeardOnce) {
     const Voice& v = *GetParam().voice;
     ASSERT_NO_FATAL_FAILURE(start(GetParam().order, v));
 
-    std::set<int> turned;
+    std::set<int> turnedFaces;
     // Pairs side by side, until one that does not match shows its turn-back;
     // a pair found on the way must be heard as found.
     for (int a = 0; a < kTiles; a += 2) {
@@ -487,8 +507,8 @@ TEST_P(OrcaTurn, BothPicturesOfATurnAndItsTurnBackAreHeardOnce) {
         game.x().key("space");
         const int faceA = game.waitForFace(a);
         ASSERT_GE(faceA, 0) << "tile " << a + 1 << " did not turn";
-        turned.insert(a);
-        ASSERT_TRUE(reader().waitFor(upHeard(v, a, faceA), markA, kHeard))
+        turnedFaces.insert(faceA);
+        ASSERT_TRUE(reader().waitFor(upHeard(v, faceA), markA, kHeard))
             << "tile " << a + 1 << "'s picture was not heard:\n"
             << reader().heard(markA);
         if (a == 0) {
@@ -498,7 +518,7 @@ TEST_P(OrcaTurn, BothPicturesOfATurnAndItsTurnBackAreHeardOnce) {
             // at the board's edge then moves nothing, and whatever line Orca
             // draws at the key still shows the picture.
             const auto showsPicture = [&] {
-                return brailledTile(a, 0).find(faceSaid(v, a, faceA) + v.role()) != std::string::npos;
+                return brailledNow().find(faceSaid(v, faceA) + v.role()) != std::string::npos;
             };
             ASSERT_TRUE(waitUntil(showsPicture, kHeard))
                 << "the braille line does not show tile " << a + 1 << "'s picture:\n"
@@ -514,33 +534,32 @@ TEST_P(OrcaTurn, BothPicturesOfATurnAndItsTurnBackAreHeardOnce) {
         game.x().key("space");
         const int faceB = game.waitForFace(b);
         ASSERT_GE(faceB, 0) << "tile " << b + 1 << " did not turn";
-        turned.insert(b);
+        turnedFaces.insert(faceB);
         if (faceA == faceB) {
-            EXPECT_TRUE(reader().waitFor(upHeard(v, b, faceB, true), markB, kHeard))
+            EXPECT_TRUE(reader().waitFor(upHeard(v, faceB, true), markB, kHeard))
                 << "the found pair was not heard as found:\n"
                 << reader().heard(markB);
             continue;
         }
-        const auto heardB = reader().waitFor(upHeard(v, b, faceB), markB, kHeard);
+        const auto heardB = reader().waitFor(upHeard(v, faceB), markB, kHeard);
         ASSERT_TRUE(heardB) << "tile " << b + 1 << "'s picture was not heard:\n" << reader().heard(markB);
         EXPECT_TRUE(waitUntil(
-            [&] { return brailledTile(b, 0).find(faceSaid(v, b, faceB) + v.role()) != std::string::npos; }, kHeard))
+            [&] { return brailledNow().find(faceSaid(v, faceB) + v.role()) != std::string::npos; }, kHeard))
             << "the braille line does not show tile " << b + 1 << "'s picture:\n"
             << braille();
         // The focused tile's turn-back, after its picture, on the braille line too.
-        const auto back = reader().waitFor(downHeard(v, b), *heardB, kHeard);
+        const auto back = reader().waitFor(downHeard(v), *heardB, kHeard);
         ASSERT_TRUE(back) << "the turn-back was not heard:\n" << reader().heard(markB);
         EXPECT_TRUE(waitUntil([&] { return game.look(b) == kTurnBackFile; }, Ms(1000)));
         EXPECT_TRUE(waitUntil(
-            [&] { return brailledTile(b, 0).find(tileSaid(v, b, v.faceDown) + v.role()) != std::string::npos; },
-            kHeard))
+            [&] { return brailledNow().find(std::string(v.faceDown) + v.role()) != std::string::npos; }, kHeard))
             << braille();
 
         // Each said once.
         const auto& all = reader().spoken();
-        for (const std::string& once : {upHeard(v, a, faceA), upHeard(v, b, faceB)})
+        for (const std::string& once : {upHeard(v, faceA), upHeard(v, faceB)})
             EXPECT_EQ(std::count(all.begin() + static_cast<long>(markA), all.end(), once), 1) << once;
-        EXPECT_EQ(std::count(all.begin() + static_cast<long>(*heardB), all.end(), downHeard(v, b)), 1);
+        EXPECT_EQ(std::count(all.begin() + static_cast<long>(*heardB), all.end(), downHeard(v)), 1);
         // With the focus on the pair, its turn-back is not told again as news.
         std::this_thread::sleep_for(Ms(1000));
         EXPECT_EQ(timesSaid(sentence(turnBackSaid(v, a, b))), 0) << reader().heard(markB);
@@ -548,13 +567,13 @@ TEST_P(OrcaTurn, BothPicturesOfATurnAndItsTurnBackAreHeardOnce) {
     }
 
     // The opening, once, whenever Orca came.
-    EXPECT_EQ(timesSaid(sentence(v.opening)), 1) << reader().heard();
+    EXPECT_EQ(openingsSaid(), 1) << reader().heard();
 
-    // No picture of a tile that was never turned was spoken.
+    // No picture but those of the tiles turned was spoken.
     for (const std::string& said : reader().spoken()) {
-        const auto [tile, face] = namedFace(v, said);
+        const int face = namedFace(v, said);
         if (face >= 0) {
-            EXPECT_TRUE(turned.count(tile)) << "\"" << said << "\" names a tile never turned";
+            EXPECT_TRUE(turnedFaces.count(face)) << "\"" << said << "\" names a picture never turned up";
         }
     }
 }
@@ -616,7 +635,7 @@ TEST_F(Orca, WholeGameIsWonByEarAndTheWinPanelIsHeard) {
             [&](int tile) {
                 focus(tile);
                 if (HasFatalFailure()) return kUnknownLook;
-                const auto [face, matched] = turnHeard(tile);
+                const auto [face, matched] = turnHeard();
                 EXPECT_GE(face, 0) << "tile " << tile + 1 << "'s picture was not heard:\n" << reader().heard();
                 EXPECT_FALSE(matched);
                 return first = face;
@@ -634,7 +653,7 @@ TEST_F(Orca, WholeGameIsWonByEarAndTheWinPanelIsHeard) {
                     lastUnheard = true;
                     return kUnknownLook;
                 }
-                const auto [face, matched] = turnHeard(tile);
+                const auto [face, matched] = turnHeard();
                 EXPECT_GE(face, 0) << "tile " << tile + 1 << "'s picture was not heard:\n" << reader().heard();
                 if (face < 0) return face;
                 EXPECT_EQ(matched, first == face) << reader().heard(mark);
@@ -642,7 +661,7 @@ TEST_F(Orca, WholeGameIsWonByEarAndTheWinPanelIsHeard) {
             },
         .turnedBack =
             [&](int, int b) {
-                const bool heard = reader().waitFor(downHeard(voice(), b), mark, kHeard).has_value();
+                const bool heard = reader().waitFor(downHeard(voice()), mark, kHeard).has_value();
                 EXPECT_TRUE(heard) << "the turn-back of tile " << b + 1 << " was not heard:\n"
                                    << reader().heard(mark);
                 return heard;
@@ -659,6 +678,8 @@ TEST_F(Orca, WholeGameIsWonByEarAndTheWinPanelIsHeard) {
     EXPECT_TRUE(game.panelShown());
 
     reader().stop();
+    // OK takes keys a second after the panel appears.
+    std::this_thread::sleep_for(Ms(1000));
     game.x().key("space");
     const auto exited = game.program().waitExit(Ms(5000));
     ASSERT_TRUE(exited.has_value()) << "Space on OK did not end the program";
@@ -689,7 +710,7 @@ TEST_F(Orca, TheStatusIsHeardOnDemandWithTheSecondsThePairsAndTheWaitingTile) {
                         [&](int tile) {
                             focus(tile);
                             if (HasFatalFailure()) return kUnknownLook;
-                            const int face = turnHeard(tile).first;
+                            const int face = turnHeard().first;
                             EXPECT_GE(face, 0) << reader().heard();
                             if (face < 0 || memory.pairsFound() < 1) return face;
                             // The game goes no further than this tile.
@@ -702,14 +723,13 @@ TEST_F(Orca, TheStatusIsHeardOnDemandWithTheSecondsThePairsAndTheWaitingTile) {
                             focus(tile);
                             if (HasFatalFailure()) return kUnknownLook;
                             secondFrom = reader().spoken().size();
-                            const int face = turnHeard(tile).first;
+                            const int face = turnHeard().first;
                             EXPECT_GE(face, 0) << reader().heard();
                             return face;
                         },
                     .turnedBack =
-                        [&](int, int b) {
-                            const bool heard =
-                                reader().waitFor(downHeard(voice(), b), secondFrom, kHeard).has_value();
+                        [&](int, int) {
+                            const bool heard = reader().waitFor(downHeard(voice()), secondFrom, kHeard).has_value();
                             EXPECT_TRUE(heard) << reader().heard(secondFrom);
                             return heard;
                         }};
@@ -775,7 +795,7 @@ TEST_F(Orca, TheStatusIsHeardOnDemandWithTheSecondsThePairsAndTheWaitingTile) {
     const bool right = waiting % 6 < 5;
     mark = reader().spoken().size();
     game().x().key(right ? "Right" : "Left");
-    const std::string neighbour = tileSaid(voice(), right ? waiting + 1 : waiting - 1, "");
+    const std::string neighbour = placeSaid(voice(), right ? waiting + 1 : waiting - 1);
     EXPECT_TRUE(waitUntil(
         [&] {
             const auto& all = reader().spoken();
@@ -795,12 +815,12 @@ TEST_F(Orca, ATurnBackTheFocusLeftIsHeardOnceNamingBothTiles) {
     for (int a = 0; a < 12; a += 2) {
         const int b = a + 1;
         ASSERT_NO_FATAL_FAILURE(focus(a));
-        const auto [faceA, matchedA] = turnHeard(a);
+        const auto [faceA, matchedA] = turnHeard();
         ASSERT_GE(faceA, 0) << reader().heard();
         ASSERT_NO_FATAL_FAILURE(focus(b));
         const std::size_t lines = reader().brailled().size();
         const std::size_t mark = reader().spoken().size();
-        const auto [faceB, matchedB] = turnHeard(b);
+        const auto [faceB, matchedB] = turnHeard();
         ASSERT_GE(faceB, 0) << reader().heard(mark);
         if (faceA == faceB) continue;
         // Down, to the row below, before the turn-back.
@@ -818,11 +838,145 @@ TEST_F(Orca, ATurnBackTheFocusLeftIsHeardOnceNamingBothTiles) {
             << braille(lines);
         std::this_thread::sleep_for(Ms(1500));
         EXPECT_EQ(timesSaid(sentence(turnBackSaid(voice(), a, b)), mark), 1) << reader().heard(mark);
-        EXPECT_EQ(timesSaid(downHeard(voice(), b), mark), 0) << reader().heard(mark);
-        EXPECT_EQ(timesSaid(downHeard(voice(), a), mark), 0) << reader().heard(mark);
+        // (The tile the focus reached is read as one that cannot be pressed
+        // while the pair shows.)
+        EXPECT_EQ(timesSaid(downHeard(voice()), mark), 0) << reader().heard(mark);
         return;
     }
     FAIL() << "no pair of neighbours failed to match";
+}
+
+double secondsBetween(std::chrono::system_clock::time_point from, std::chrono::system_clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+}
+
+// A player with a perfect memory, at the pace of real speech: it hears the
+// opening out, reaches each tile with the jump keys, presses each key that
+// needs no answer a quarter of a second after the one before, and after
+// Space waits until the words that name the picture have been heard, as
+// speech-dispatcher plays them. It learns the board from that speech alone,
+// and wins with a fifth of the clock to spare.
+// Not yet met: Orca 43 leaves it 1 to 7 s, or none, and Orca 48 drops the
+// last picture of a won game, so the test is kept out of the suite's run
+// until it passes (--gtest_also_run_disabled_tests runs it).
+TEST_F(Orca, DISABLED_APlayerWithAPerfectMemoryWinsByEarWithTwentySecondsLeft) {
+    using Clock = std::chrono::system_clock;
+    hearInRealTime();
+    ASSERT_NO_FATAL_FAILURE(start());
+    const std::string openingStart = std::string(voice().opening).substr(0, 20);
+    std::optional<Clock::time_point> openingEnd;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            for (const auto& u : reader().timed())
+                if (u.text.rfind(openingStart, 0) == 0 && u.end && !u.cut) openingEnd = u.end;
+            return openingEnd.has_value();
+        },
+        Ms(40000)))
+        << "the opening was not heard in full:\n"
+        << reader().heard();
+    std::cout << "the opening ended " << secondsBetween(shownAfter(), *openingEnd)
+              << " s after the game was started\n";
+
+    constexpr Ms kPace{250};
+    const auto jumpTo = [&](int tile) {
+        if (tile / 6 != focused() / 6) {
+            placeKey(24 + unsigned(tile / 6));
+            std::this_thread::sleep_for(kPace);
+        }
+        if (tile % 6 != focused() % 6) {
+            placeKey(10 + unsigned(tile % 6));
+            std::this_thread::sleep_for(kPace);
+        }
+        focusMovedTo(tile);
+    };
+    // Space, and the picture named in the first utterance after it that
+    // names one, once that utterance has been heard to its end.
+    const auto turn = [&]() {
+        const std::size_t from = reader().timed().size();
+        const auto pressed = Clock::now();
+        game().x().key("space");
+        int face = -1;
+        waitUntil(
+            [&] {
+                const auto& all = reader().timed();
+                for (std::size_t i = from; i < all.size(); ++i) {
+                    if (all[i].start < pressed) continue;
+                    const int f = namedFace(voice(), all[i].text);
+                    if (f < 0) continue;
+                    if (!all[i].end) return false;
+                    face = f;
+                    return true;
+                }
+                return false;
+            },
+            kHeard, Ms(5));
+        return face;
+    };
+    // The turn-back of a pair that did not match, from its first word.
+    const auto turnedBack = [&](std::size_t from) {
+        return waitUntil(
+            [&] {
+                const auto& all = reader().timed();
+                for (std::size_t i = from; i < all.size(); ++i)
+                    if (all[i].text.find(voice().faceDown) != std::string::npos) return true;
+                return false;
+            },
+            kHeard, Ms(5));
+    };
+
+    SeenBoard seen;
+    int matches = 0;
+    int tilesTurned = 0;
+    Clock::time_point lastSpace;
+    // Where the last pair that did not match was heard from: the game takes
+    // no click until it has turned back, which the player hears begin.
+    constexpr std::size_t kNone = std::string::npos;
+    std::size_t showing = kNone;
+    while (matches < 12) {
+        auto [a, b] = seen.nextTurn();
+        ASSERT_GE(a, 0);
+        // Waited for on the pair, where the focused tile's own new name
+        // tells it at once; elsewhere it would come as a notice, after
+        // Orca's word for one.
+        if (showing != kNone) {
+            ASSERT_TRUE(turnedBack(showing)) << "no turn-back heard:\n" << reader().heard();
+        }
+        showing = kNone;
+        jumpTo(a);
+        const int first = turn();
+        ++tilesTurned;
+        ASSERT_GE(first, 0) << "tile " << a + 1 << "'s picture was not heard, "
+                            << secondsBetween(shownAfter(), Clock::now()) << " s into the game with " << matches
+                            << " pairs found:\n"
+                            << reader().heard();
+        seen.saw(a, first);
+        if (b < 0) b = seen.secondTile(a, first);
+        ASSERT_GE(b, 0);
+        jumpTo(b);
+        const std::size_t mark = reader().timed().size();
+        lastSpace = Clock::now();
+        const int second = turn();
+        ++tilesTurned;
+        if (matches == 11 && first == second) {
+            ++matches;
+            break;
+        }
+        ASSERT_GE(second, 0) << "tile " << b + 1 << "'s picture was not heard, "
+                             << secondsBetween(shownAfter(), Clock::now()) << " s into the game with " << matches
+                             << " pairs found:\n"
+                             << reader().heard();
+        seen.saw(b, second);
+        if (first == second) {
+            seen.match(a, b);
+            ++matches;
+            continue;
+        }
+        showing = mark;
+    }
+    const double left = 80.0 - secondsBetween(shownAfter(), lastSpace);
+    std::cout << "won with " << left << " s left after " << tilesTurned << " tiles turned\n";
+    EXPECT_GE(left, 20.0);
+    EXPECT_TRUE(waitUntil([&] { return game().panelShown(); }, kHeard)) << "no win panel";
 }
 
 }  // namespace

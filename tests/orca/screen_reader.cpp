@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -56,6 +57,38 @@ std::optional<std::string> brailleLine(const std::string& line) {
     return line.substr(start + kMark.size(), close - start - kMark.size());
 }
 
+// The moment a line of speech-dispatcher's log was written, from its stamp
+// "[Sun Jan  3 08:20:34 2027 : 427377] ": local time and microseconds.
+std::optional<std::chrono::system_clock::time_point> speechStamp(const std::string& line) {
+    const auto colon = line.find(" : ");
+    const auto close = line.find(']');
+    if (line.empty() || line[0] != '[' || colon == std::string::npos || close == std::string::npos || close < colon)
+        return std::nullopt;
+    std::tm when{};
+    if (!::strptime(line.substr(1, colon - 1).c_str(), "%a %b %d %H:%M:%S %Y", &when)) return std::nullopt;
+    when.tm_isdst = -1;
+    const std::time_t seconds = std::mktime(&when);
+    const long micro = std::atol(line.c_str() + colon + 3);
+    return std::chrono::system_clock::from_time_t(seconds) + std::chrono::microseconds(micro);
+}
+
+// The words of a message as sent to the speech module: its SSML markup
+// taken out and its entities read.
+std::string plainWords(const std::string& ssml) {
+    std::string out;
+    bool inTag = false;
+    for (char c : ssml) {
+        if (c == '<') inTag = true;
+        else if (c == '>') inTag = false;
+        else if (!inTag) out += c;
+    }
+    for (const auto& [entity, c] :
+         {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&amp;", "&"}})
+        for (std::size_t at; (at = out.find(entity)) != std::string::npos;) out.replace(at, std::strlen(entity), c);
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
 // Whether a process that is not ours has ended: gone, or a zombie that its
 // new parent has yet to reap.
 bool gone(pid_t pid) {
@@ -84,10 +117,16 @@ ScreenReader::ScreenReader(const Options& options) : options_(options), logPath_
     // Speech needs a sound device even with nobody listening: without one
     // speech-dispatcher cannot open its output and Orca blocks in its speech
     // calls. ALSA's null device takes the sound and drops it.
-    writeHomeFile(home + "/.config/speech-dispatcher/speechd.conf",
-                  "AudioOutputMethod \"alsa\"\n"
-                  "DefaultModule espeak-ng\n"
-                  "Include \"/etc/speech-dispatcher/clients/*.conf\"\n");
+    // In real time, PulseAudio's null sink plays the sound as a card would,
+    // and the speech server's log stamps each utterance's start and end.
+    const std::string speechLogs = options.dir + "/speech-log";
+    speechLogPath_ = speechLogs + "/speech-dispatcher.log";
+    std::string speechd = options.realTime
+                              ? "AudioOutputMethod \"pulse\"\nLogLevel 5\nLogDir \"" + speechLogs + "\"\n"
+                              : "AudioOutputMethod \"alsa\"\n";
+    speechd += "DefaultModule espeak-ng\nInclude \"/etc/speech-dispatcher/clients/*.conf\"\n";
+    writeHomeFile(home + "/.config/speech-dispatcher/speechd.conf", speechd);
+    if (options.realTime) fs::create_directories(speechLogs);
     writeHomeFile(home + "/.asoundrc", "pcm.!default { type null }\n");
 
     std::vector<std::pair<std::string, std::string>> env = {
@@ -105,6 +144,49 @@ ScreenReader::ScreenReader(const Options& options) : options_(options), logPath_
         {"GTK_MODULES", ""},
     };
     env.insert(env.end(), options.languageEnvironment.begin(), options.languageEnvironment.end());
+    if (options.realTime) {
+        // A socket's path holds at most 107 bytes, less than a test's
+        // scratch folder may take: the sound and speech servers' sockets lie
+        // in a short folder of their own.
+        std::string sockets = "/tmp/parvona-speech.XXXXXX";
+        if (!::mkdtemp(sockets.data())) throw std::runtime_error("cannot make a folder for the speech sockets");
+        socketDir_ = sockets;
+        env.emplace_back("PULSE_RUNTIME_PATH", sockets + "/pulse");
+        env.emplace_back("SPEECHD_ADDRESS", "unix_socket:" + sockets + "/speechd.sock");
+        sound_ = std::make_unique<Process>(
+            Process::Options{.argv = {"/usr/bin/pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
+                                      "--disallow-exit", "--use-pid-file=no", "-L",
+                                      "module-null-sink sink_name=nul", "-L", "module-native-protocol-unix"},
+                             .env = env,
+                             .stdoutPath = options.dir + "/pulseaudio.out",
+                             .stderrPath = options.dir + "/pulseaudio.err"});
+        const auto nullSink = [&] {
+            Process set({.argv = {"/usr/bin/pactl", "set-default-sink", "nul"},
+                         .env = env,
+                         .stdoutPath = options.dir + "/pactl.out",
+                         .stderrPath = options.dir + "/pactl.err"});
+            return set.waitExit(Ms(5000)) == 0;
+        };
+        if (!waitUntil(nullSink, Ms(20000), Ms(200))) {
+            const std::string why = readFile(options.dir + "/pulseaudio.err");
+            stop();
+            throw std::runtime_error("PulseAudio did not start; it said:\n" + why);
+        }
+        // The one speech server, started before Orca and kept while it
+        // runs: Orca's own start of one may start a second, which writes the
+        // log anew and leaves when it finds no client.
+        speech_ = std::make_unique<Process>(
+            Process::Options{.argv = {"/usr/bin/speech-dispatcher", "--run-single", "--timeout", "0",
+                                      "--socket-path", sockets + "/speechd.sock"},
+                             .env = env,
+                             .stdoutPath = options.dir + "/speech-dispatcher.out",
+                             .stderrPath = options.dir + "/speech-dispatcher.err"});
+        if (!waitUntil([&] { return fs::exists(sockets + "/speechd.sock"); }, Ms(20000))) {
+            const std::string why = readFile(options.dir + "/speech-dispatcher.err");
+            stop();
+            throw std::runtime_error("speech-dispatcher did not start; it said:\n" + why);
+        }
+    }
     launcher_ = std::make_unique<Process>(
         Process::Options{.argv = {"/usr/libexec/at-spi-bus-launcher", "--launch-immediately"},
                          .env = env,
@@ -141,6 +223,83 @@ void ScreenReader::readLog() {
         if (auto braille = brailleLine(line)) brailled_.push_back(std::move(*braille));
     }
     partialLine_.erase(0, begin);
+}
+
+void ScreenReader::readSpeechLog() {
+    std::ifstream in(speechLogPath_, std::ios::binary);
+    if (!in) return;
+    in.seekg(static_cast<std::streamoff>(speechLogRead_));
+    std::string chunk((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    speechLogRead_ += chunk.size();
+    speechPartial_ += chunk;
+    static const std::string kSent = "Command sent to output module: |";
+    // Where the speech module plays the sound itself (speech-dispatcher
+    // 0.11, Debian 12), its own begin and end events follow the sound; where
+    // the server plays it (0.12, Debian 13), the module's end comes when the
+    // sound is handed over, and only the server's replies to its client
+    // (Orca) follow the sound.
+    static const std::string kServerAudio = "Initialized for server audio for espeak-ng";
+    static const std::string kQueued = "Queueing message |";
+    static const std::string kReply = ":REPLY:|";
+    std::size_t begin = 0;
+    for (std::size_t end; (end = speechPartial_.find('\n', begin)) != std::string::npos; begin = end + 1) {
+        const std::string line = speechPartial_.substr(begin, end - begin);
+        if (line.find(kServerAudio) != std::string::npos) serverAudio_ = true;
+        if (const auto sent = line.find(kSent); sent != std::string::npos) {
+            const auto close = line.rfind('|');
+            if (close > sent + kSent.size())
+                speechPending_ = plainWords(line.substr(sent + kSent.size(), close - sent - kSent.size()));
+            continue;
+        }
+        // The server numbers the messages in the order it queues them, and
+        // its replies name the message.
+        if (const auto queued = line.find(kQueued); queued != std::string::npos) {
+            const auto close = line.rfind("| with priority");
+            if (close != std::string::npos && close > queued + kQueued.size())
+                queuedTexts_.push_back(
+                    plainWords(line.substr(queued + kQueued.size(), close - queued - kQueued.size())));
+            continue;
+        }
+        auto stamp = speechStamp(line);
+        if (!stamp) continue;
+        // The log takes a stamp's second and its microseconds apart: at the
+        // turn of a second it may write the old second with the new
+        // microseconds, a second early. Lines are written in order.
+        if (lastStamp_ && *stamp + std::chrono::milliseconds(500) < *lastStamp_) *stamp += std::chrono::seconds(1);
+        lastStamp_ = stamp;
+        if (serverAudio_) {
+            const auto reply = line.find(kReply);
+            if (reply == std::string::npos || line.size() < reply + kReply.size() + 5) continue;
+            const std::string code = line.substr(reply + kReply.size(), 3);
+            const std::size_t id = std::strtoul(line.c_str() + reply + kReply.size() + 4, nullptr, 10);
+            if (code == "701") {
+                const std::string text = id >= 1 && id <= queuedTexts_.size() ? queuedTexts_[id - 1]
+                                                                              : std::string();
+                timedById_[id] = timed_.size();
+                timed_.push_back({.text = text, .start = *stamp, .end = std::nullopt, .cut = false});
+            } else if (code == "702" || code == "703") {
+                const auto at = timedById_.find(id);
+                if (at == timedById_.end()) continue;
+                timed_[at->second].end = *stamp;
+                timed_[at->second].cut = code == "703";
+            }
+            continue;
+        }
+        if (line.find("Event from output module") == std::string::npos) continue;
+        if (line.find("|701 BEGIN") != std::string::npos) {
+            timed_.push_back({.text = speechPending_, .start = *stamp, .end = std::nullopt, .cut = false});
+        } else if (!timed_.empty() && !timed_.back().end &&
+                   (line.find("|702 END") != std::string::npos || line.find("|703 STOP") != std::string::npos)) {
+            timed_.back().end = *stamp;
+            timed_.back().cut = line.find("|703 STOP") != std::string::npos;
+        }
+    }
+    speechPartial_.erase(0, begin);
+}
+
+const std::vector<ScreenReader::Utterance>& ScreenReader::timed() {
+    readSpeechLog();
+    return timed_;
 }
 
 const std::vector<std::string>& ScreenReader::spoken() {
@@ -187,6 +346,9 @@ std::string ScreenReader::heard(std::size_t from) {
 bool ScreenReader::keepLog(const std::string& path) const {
     std::error_code error;
     fs::create_directories(fs::path(path).parent_path(), error);
+    // In real time, the speech server's log beside it.
+    if (options_.realTime)
+        fs::copy_file(speechLogPath_, path + ".speech", fs::copy_options::overwrite_existing, error);
     return fs::copy_file(logPath_, path, fs::copy_options::overwrite_existing, error);
 }
 
@@ -220,7 +382,17 @@ void ScreenReader::stop() {
         }
         fs::remove(pidFile);
     }
+    speech_.reset();
     launcher_.reset();
+    if (sound_) {
+        sound_->stop(Ms(2000));
+        sound_.reset();
+    }
+    if (!socketDir_.empty()) {
+        std::error_code ignored;
+        fs::remove_all(socketDir_, ignored);
+        socketDir_.clear();
+    }
     x_.reset();
     if (lock_ >= 0) {
         ::close(lock_);

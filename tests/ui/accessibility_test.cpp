@@ -118,9 +118,12 @@ protected:
         texts.removeAll(kOpening);
         return texts;
     }
+    static inline const QString kKeys =
+        "Arrows move; 1 to 6 jump to a column, Q, W, E, R to a row; Space turns a tile; S tells the time and "
+        "the pairs; F1 repeats this.";
+    // Told unasked, short enough to be heard out in the game's first seconds.
     static inline const QString kOpening =
-        "24 tiles lie face down, 12 pairs of pictures. Find every pair within 80 seconds: the arrow keys move "
-        "between the tiles, Space turns one, and S tells the time left and the pairs found.";
+        "Find the 12 pairs within 80 seconds. Space turns a tile, F1 tells the keys.";
 
     // A non-matching pair: the first tile and another of a different face.
     std::pair<int, int> nonPair(int a = 0) {
@@ -146,17 +149,17 @@ protected:
         return states;
     }
 
-    // Everything a face-down tile exposes is its number and place, whatever
-    // the deal put under it.
+    // Everything a face-down tile exposes is "face down" and its place,
+    // whatever the deal put under it.
     void expectFaceDownTilesGiveNothingAway() {
         std::optional<QAccessible::State> firstState;
         for (int i = 0; i < Form1Window::kTiles; ++i) {
             Tile* tile = window->tile(i);
             QAccessibleInterface* iface = accessible(tile);
             const QString name = iface->text(QAccessible::Name);
-            if (!name.endsWith(QLatin1String("face down"))) continue;
-            SCOPED_TRACE(name.toStdString());
-            EXPECT_EQ(name, QStringLiteral("Tile %1, face down").arg(i + 1));
+            if (!window->runtime().tileShown(i).faceDown) continue;
+            SCOPED_TRACE(i);
+            EXPECT_EQ(name, QStringLiteral("face down"));
             EXPECT_EQ(iface->text(QAccessible::Description),
                       QStringLiteral("row %1, column %2").arg(i / 6 + 1).arg(i % 6 + 1));
             for (QAccessible::Text t : {QAccessible::Value, QAccessible::Help, QAccessible::Accelerator,
@@ -185,11 +188,13 @@ protected:
     QAccessible::UpdateHandler previousHandler = nullptr;
 };
 
-TEST_F(SpokenWindowTest, AtStartEveryTileIsAFaceDownButtonNumberedFromOneRowByRow) {
+TEST_F(SpokenWindowTest, AtStartEveryTileIsAFaceDownButtonPlacedByRowAndColumn) {
     for (int i = 0; i < Form1Window::kTiles; ++i) {
         QAccessibleInterface* iface = accessible(window->tile(i));
         EXPECT_EQ(iface->role(), QAccessible::Button);
-        EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("Tile %1, face down").arg(i + 1));
+        EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("face down"));
+        EXPECT_EQ(iface->text(QAccessible::Description),
+                  QStringLiteral("row %1, column %2").arg(i / 6 + 1).arg(i % 6 + 1));
         EXPECT_FALSE(iface->state().disabled) << i;
         EXPECT_TRUE(iface->state().focusable) << i;
         EXPECT_FALSE(iface->state().invisible) << i;
@@ -239,37 +244,44 @@ TEST_F(SpokenWindowTest, ATurnIsSpokenTileByTileAndATurnedBackPairIsFaceDownAgai
     while (faceId(b) == faceId(a)) ++b;
     Tile* first = window->tile(a);
     Tile* second = window->tile(b);
-    const QString firstUp = QStringLiteral("Tile %1, %2").arg(a + 1).arg(faceOf(a));
-    const QString secondUp = QStringLiteral("Tile %1, %2").arg(b + 1).arg(faceOf(b));
+    // The picture alone: the news, and all of it.
+    const QString firstUp = faceOf(a);
+    const QString secondUp = faceOf(b);
 
     click(a);
     EXPECT_EQ(nameOf(first), firstUp);
-    // The first tile of a turn answers no click until the second is up.
-    EXPECT_TRUE(accessible(first)->state().disabled);
-    EXPECT_EQ(nameOf(second), QStringLiteral("Tile %1, face down").arg(b + 1));
+    // The first tile of a turn answers no click until the second is up: it
+    // offers no press, but is not told unavailable, which a screen reader
+    // would add to its picture ("grayed") at every turn.
+    EXPECT_TRUE(accessible(first)->actionInterface()->actionNames().isEmpty());
+    EXPECT_FALSE(accessible(first)->state().disabled);
+    EXPECT_EQ(nameOf(second), QStringLiteral("face down"));
     expectFaceDownTilesGiveNothingAway();
 
     click(b);
     EXPECT_EQ(nameOf(first), firstUp);
     EXPECT_EQ(nameOf(second), secondUp);
-    // While the pair shows, the rules refuse every click.
-    for (int i = 0; i < Form1Window::kTiles; ++i) EXPECT_TRUE(accessible(window->tile(i))->state().disabled) << i;
+    // While the pair shows, the rules refuse every click: the face-down
+    // tiles are unavailable.
+    for (int i = 0; i < Form1Window::kTiles; ++i)
+        EXPECT_EQ(accessible(window->tile(i))->state().disabled, i != a && i != b) << i;
     expectFaceDownTilesGiveNothingAway();
 
     waitForTurnBack();
-    const QString firstDown = QStringLiteral("Tile %1, face down").arg(a + 1);
-    const QString secondDown = QStringLiteral("Tile %1, face down").arg(b + 1);
+    const QString firstDown = QStringLiteral("face down");
+    const QString secondDown = QStringLiteral("face down");
     EXPECT_EQ(nameOf(first), firstDown);
     EXPECT_EQ(nameOf(second), secondDown);
     expectFaceDownTilesGiveNothingAway();
 
-    // Each change was announced once, carrying the name it led to; the first
-    // tile was told disabled at its turn, every tile while the pair showed,
-    // and all enabled again at the turn-back.
+    // Each change was announced once, carrying the name it led to; every
+    // face-down tile was told unavailable while the pair showed, and
+    // available again at the turn-back; the pair itself never.
     EXPECT_EQ(heardNames(first), QStringList({firstUp, firstDown}));
     EXPECT_EQ(heardNames(second), QStringList({secondUp, secondDown}));
     for (int i = 0; i < Form1Window::kTiles; ++i) {
-        EXPECT_EQ(heardDisabled(window->tile(i)), (std::vector<bool>{true, false})) << i;
+        const std::vector<bool> told = i == a || i == b ? std::vector<bool>{} : std::vector<bool>{true, false};
+        EXPECT_EQ(heardDisabled(window->tile(i)), told) << i;
         if (i == a || i == b) continue;
         EXPECT_TRUE(heardNames(window->tile(i)).isEmpty()) << i;
     }
@@ -285,13 +297,12 @@ TEST_F(SpokenWindowTest, MatchedTilesSayMatchedAndAfterTheWinTheOkButtonHasTheFo
         click(tiles.at(1));
         for (int i : tiles) {
             QAccessibleInterface* iface = accessible(window->tile(i));
-            EXPECT_EQ(iface->text(QAccessible::Name),
-                      QStringLiteral("Tile %1, %2, matched").arg(i + 1).arg(kFaces.at(face)));
-            EXPECT_TRUE(iface->state().disabled);
+            EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("%1, matched").arg(kFaces.at(face)));
+            EXPECT_TRUE(iface->actionInterface()->actionNames().isEmpty());
             const QStringList names = heardNames(window->tile(i));
             EXPECT_EQ(names.isEmpty() ? QString() : names.last(), iface->text(QAccessible::Name));
-            // Disabled once, at the click that turned it, and never enabled again.
-            EXPECT_EQ(heardDisabled(window->tile(i)), std::vector<bool>{true}) << i;
+            // Never told unavailable: its name says it is found.
+            EXPECT_EQ(heardDisabled(window->tile(i)), std::vector<bool>{}) << i;
         }
         expectFaceDownTilesGiveNothingAway();
     }
@@ -357,9 +368,7 @@ TEST_F(SpokenWindowTest, TileNamesFollowThePictureLastShownOnEachTile) {
     EXPECT_EQ(runtime.tileShown(1).picture, "c:\\parvona\\13.gif");
     EXPECT_FALSE(runtime.tileShown(1).enabled);
 
-    const char* expected[] = {"Tile 1, star",      "Tile 2, anchor, matched",
-                              "Tile 3, face down", "Tile 4, anchor, matched",
-                              "Tile 5, star",      "Tile 6, face down"};
+    const char* expected[] = {"star", "anchor, matched", "face down", "anchor, matched", "star", "face down"};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(nameOf(window->tile(i)), expected[i]) << i;
 }
 
@@ -382,8 +391,8 @@ TEST_F(SpokenWindowTest, KeysAndThePressActionAreHeardStepByStep) {
         QCoreApplication::processEvents();
     };
     const bool pair = faceId(0) == faceId(1);
-    const QString up1 = QStringLiteral("Tile 1, %1").arg(faceOf(0)) + (pair ? ", matched" : "");
-    const QString up2 = QStringLiteral("Tile 2, %1").arg(faceOf(1));
+    const QString up1 = faceOf(0) + (pair ? ", matched" : "");
+    const QString up2 = faceOf(1);
 
     struct Said {
         QObject* object;
@@ -397,13 +406,13 @@ TEST_F(SpokenWindowTest, KeysAndThePressActionAreHeardStepByStep) {
         int clicks;  // as the rules counted them
         bool tile2Pressable;
     } steps[] = {
-        {"Right", [&] { key(Qt::Key_Right); }, {{t2, QAccessible::Focus, "Tile 2, face down"}}, 0, true},
+        {"Right", [&] { key(Qt::Key_Right); }, {{t2, QAccessible::Focus, "face down"}}, 0, true},
         {"press tile 2", [&] { press(t2); }, {{t2, QAccessible::NameChanged, up2}}, 1, false},
-        // The first tile of a turn is disabled: it offers no action, and a
-        // press of it raises nothing.
+        // The first tile of a turn offers no action, and a press of it
+        // raises nothing.
         {"press tile 2 again", [&] { press(t2); }, {}, 1, false},
         {"Space on tile 2", [&] { key(Qt::Key_Space); }, {}, 1, false},
-        {"Left", [&] { key(Qt::Key_Left); }, {{t1, QAccessible::Focus, "Tile 1, face down"}}, 1, false},
+        {"Left", [&] { key(Qt::Key_Left); }, {{t1, QAccessible::Focus, "face down"}}, 1, false},
         {"Space on tile 1", [&] { key(Qt::Key_Space); },
          pair ? std::vector<Said>{{t1, QAccessible::NameChanged, up1},
                                   {t2, QAccessible::NameChanged, up2 + ", matched"}}
@@ -413,7 +422,7 @@ TEST_F(SpokenWindowTest, KeysAndThePressActionAreHeardStepByStep) {
         // can be pressed.
         {"Down",
          [&] { key(Qt::Key_Down); },
-         {{window->tile(6), QAccessible::Focus, "Tile 7, face down"}},
+         {{window->tile(6), QAccessible::Focus, "face down"}},
          pair ? 0 : 2,
          false},
     };
@@ -455,18 +464,18 @@ TEST_F(SpokenWindowTest, APressWhileAPairWaitsForItsTurnBackIsARefusedClick) {
     heard.clear();
     press(c);
     EXPECT_EQ(state().clicks.toInt16().value(), 3);
-    EXPECT_EQ(nameOf(window->tile(c)), QStringLiteral("Tile %1, face down").arg(c + 1));
+    EXPECT_EQ(nameOf(window->tile(c)), QStringLiteral("face down"));
     EXPECT_TRUE(heardNames(window->tile(c)).isEmpty());
 
     waitForTurnBack();
     press(c);
     EXPECT_EQ(state().clicks.toInt16().value(), 1);
-    EXPECT_EQ(nameOf(window->tile(c)), QStringLiteral("Tile %1, %2").arg(c + 1).arg(faceOf(c)));
+    EXPECT_EQ(nameOf(window->tile(c)), faceOf(c));
 }
 
 // While a pair that does not match shows, the rules refuse every click:
-// no tile offers its press, and every one comes back with the turn-back.
-// Nothing of it is drawn.
+// no tile offers its press, the face-down ones are unavailable, and every
+// one comes back with the turn-back. Nothing of it is drawn.
 TEST_F(SpokenWindowTest, WhileAPairShowsNoTileIsPressableUntilItTurnsBack) {
     const auto [a, b] = nonPair();
     click(a);
@@ -475,7 +484,7 @@ TEST_F(SpokenWindowTest, WhileAPairShowsNoTileIsPressableUntilItTurnsBack) {
     for (int i = 0; i < Form1Window::kTiles; ++i) {
         SCOPED_TRACE(i);
         QAccessibleInterface* iface = accessible(window->tile(i));
-        EXPECT_TRUE(iface->state().disabled);
+        EXPECT_EQ(iface->state().disabled, i != a && i != b);
         EXPECT_TRUE(iface->actionInterface()->actionNames().isEmpty());
         EXPECT_TRUE(
             iface->actionInterface()->keyBindingsForAction(QAccessibleActionInterface::pressAction()).isEmpty());
@@ -550,6 +559,7 @@ TEST_F(SpokenWindowTest, TheStatusTellsTheSecondsThePairsAndTheWaitingTileAndHow
         click(twins.at(p).at(1));
     }
     ASSERT_EQ(window->focusWidget(), window->control(Control::Command2));
+    QTest::qWait(1100);  // no key reaches anything in the panel's first second
     EXPECT_EQ(asked(), "You won the game, 12 of 12 pairs found, 51 seconds left");
 }
 
@@ -597,6 +607,7 @@ TEST_F(SpokenWindowTest, AfterTheTimeIsUpTheStatusSaysTheGameIsLost) {
     window->dispatcher().run([&] { window->runtime().setCaption("1"); });
     window->timer(Timer::oras_m)->setInterval(0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->control(Control::Picture3)->isVisible(); }, 5000));
+    QTest::qWait(1100);  // no key reaches anything in the panel's first second
     heard.clear();
     QTest::keyClick(window->focusWidget(), Qt::Key_S);
     QCoreApplication::processEvents();
@@ -647,6 +658,40 @@ TEST_F(SpokenWindowTest, TheOpeningIsToldOnceWhenTheWindowFirstBecomesActive) {
     QTest::qWait(1500);
     EXPECT_EQ(notifiedWithOpening().count(kOpening), 1);
     EXPECT_EQ(window->focusWidget(), window->tile(0));
+}
+
+// F1 tells the opening again whenever it is pressed, as true as then, with
+// every key: the game before it has begun, the time left and the pairs
+// found once it has, the result and how to end the game once it has ended.
+// The focus stays where it was.
+TEST_F(SpokenWindowTest, TheHelpKeyTellsTheOpeningAsItIsTrueWhenAskedFor) {
+    window->timer(Timer::oras_m)->stop();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const auto help = [&] {
+        heard.clear();
+        QWidget* focus = window->focusWidget();
+        QTest::keyClick(focus, Qt::Key_F1);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window->focusWidget(), focus);
+        const QStringList said = notifiedWithOpening();
+        return said.isEmpty() ? QString() : said.back();
+    };
+    EXPECT_EQ(help(), "Find the 12 pairs within 80 seconds. " + kKeys);
+
+    std::map<int, std::vector<int>> pairs;
+    for (int i = 0; i < Form1Window::kTiles; ++i) pairs[faceId(i)].push_back(i);
+    click(pairs.begin()->second.at(0));
+    click(pairs.begin()->second.at(1));
+    window->dispatcher().run([&] { window->runtime().setCaption("52"); });
+    EXPECT_EQ(help(), "Find the 12 pairs among the 24 tiles: 52 seconds left, 1 of 12 pairs found. " + kKeys);
+
+    window->dispatcher().run([&] { window->runtime().setCaption("1"); });
+    window->timer(Timer::oras_m)->setInterval(0);
+    window->timer(Timer::oras_m)->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->control(Control::Picture3)->isVisible(); }, 5000));
+    QTest::qWait(1100);  // no key reaches anything in the panel's first second
+    EXPECT_EQ(help(), "Time is up, you lost the game, 1 of 12 pairs found. Space on OK ends the game.");
 }
 
 // The clock's notice is gone at the seconds that are not announced, and a

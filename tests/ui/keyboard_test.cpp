@@ -1,9 +1,11 @@
 // The board played with the keyboard: the focus, its moves, Space and Enter,
 // Tab to the OK button, and the focus mark in the gap around the tile.
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <array>
 #include <optional>
 
 #include "builtin_pictures.h"
@@ -173,6 +175,7 @@ TEST_F(KeyboardTest, APanelsOkTakesTheFocusWhenItAppearsNotAfterEveryHandler) {
     window->runtime().setVisible(Control::Command2, true);
     window->keys().afterHandler();
     EXPECT_EQ(window->focusWidget(), ok);
+    QTest::qWait(1100);  // no key reaches anything in the panel's first second
     key(Qt::Key_Tab);
     ASSERT_EQ(focusedTile(), 1);
     window->keys().afterHandler();
@@ -241,32 +244,109 @@ TEST_F(KeyboardTest, MarkFollowsATileThatTakesAnotherSizeAndNeverCoversAControl)
     expectMarkAround(4, unmarked, frame());
 }
 
+// A key sent with its place on the keyboard (X's key number) and the text
+// the layout gives it there, as the window system sends it.
+void placedKey(QWidget* to, quint32 place, Qt::Key key, const QString& text,
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, place, 0, 0, text);
+    QApplication::sendEvent(to, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, place, 0, 0, text);
+    QApplication::sendEvent(to, &release);
+    QCoreApplication::processEvents();
+}
+
+// The jump keys go by their place, whatever letter or digit the layout puts
+// there: the number row's 1 to 6 (keys 10 to 15) the column, the keys below
+// its 1 to 4 (24 to 27) the row.
+TEST_F(KeyboardTest, JumpKeysReachAnyTileInTwoKeysByTheirPlaceInEveryLayout) {
+    struct Layout {
+        const char* name;
+        std::array<const char*, 6> numberRow;
+        std::array<const char*, 4> belowIt;
+    };
+    const Layout layouts[] = {
+        {"US", {"1", "2", "3", "4", "5", "6"}, {"q", "w", "e", "r"}},
+        {"French", {"&", "\u00e9", "\"", "'", "(", "-"}, {"a", "z", "e", "r"}},
+        {"Dvorak", {"1", "2", "3", "4", "5", "6"}, {"'", ",", ".", "p"}},
+        {"Russian", {"1", "2", "3", "4", "5", "6"}, {"\u0439", "\u0446", "\u0443", "\u043a"}},
+    };
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        for (int from = 0; from < 24; ++from)
+            for (int to = 0; to < 24; ++to) {
+                window->tile(from)->setFocus();
+                const int row = to / 6;
+                const int column = to % 6;
+                placedKey(window->focusWidget(), 24 + quint32(row), Qt::Key_unknown,
+                          QString::fromUtf8(layout.belowIt.at(std::size_t(row))));
+                ASSERT_EQ(focusedTile(), row * 6 + from % 6) << "row key " << row + 1 << " from " << from + 1;
+                placedKey(window->focusWidget(), 10 + quint32(column), Qt::Key_unknown,
+                          QString::fromUtf8(layout.numberRow.at(std::size_t(column))));
+                ASSERT_EQ(focusedTile(), to) << "column key " << column + 1 << " from " << from + 1;
+            }
+    }
+
+    // Elsewhere, or with Ctrl or Alt held, such a key is no jump: the keypad's
+    // 1, the number row's 7, the key below its 5 (T), Ctrl+1 and Alt+Q.
+    window->tile(8)->setFocus();
+    placedKey(window->focusWidget(), 87, Qt::Key_1, QStringLiteral("1"), Qt::KeypadModifier);
+    placedKey(window->focusWidget(), 16, Qt::Key_7, QStringLiteral("7"));
+    placedKey(window->focusWidget(), 28, Qt::Key_T, QStringLiteral("t"));
+    placedKey(window->focusWidget(), 10, Qt::Key_1, QStringLiteral("1"), Qt::ControlModifier);
+    placedKey(window->focusWidget(), 24, Qt::Key_Q, QStringLiteral("q"), Qt::AltModifier);
+    EXPECT_EQ(focusedTile(), 8);
+}
+
 // A panel shown by a handler of the rules hands the keyboard focus to its
-// OK, wherever it was and whether or not a screen reader listens, so that
-// Space ends the game at once.
-TEST(KeyboardPanelTest, APanelShownByAHandlerGivesItsOkTheFocusAndSpaceEndsTheGame) {
+// OK, wherever it was and whether or not a screen reader listens. A key in
+// its first second was meant for the board and reaches nothing; after it,
+// Space ends the game. The mouse ends it at once.
+TEST(KeyboardPanelTest, APanelShownByAHandlerGivesItsOkTheFocusWhichTakesKeysAfterASecond) {
     for (auto [panel, button] :
          {std::pair{Control::Picture2, Control::Command2}, std::pair{Control::Picture3, Control::Command3}}) {
-        std::optional<int> quit;
-        Form1Window::Options options;
-        options.reporter = [](const Dispatcher::Failure& failure) { ADD_FAILURE() << failure.report; };
-        options.quit = [&](int status) { quit = status; };
-        Form1Window window(std::move(options));
-        window.show();
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-        QTest::keyClick(window.focusWidget(), Qt::Key_Right);
-        ASSERT_EQ(window.focusWidget(), window.tile(1));
+        for (const bool mouse : {false, true}) {
+            std::optional<int> quit;
+            Form1Window::Options options;
+            options.reporter = [](const Dispatcher::Failure& failure) { ADD_FAILURE() << failure.report; };
+            options.quit = [&](int status) { quit = status; };
+            Form1Window window(std::move(options));
+            window.show();
+            window.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+            QTest::keyClick(window.focusWidget(), Qt::Key_Right);
+            ASSERT_EQ(window.focusWidget(), window.tile(1));
 
-        // As the rules end a game.
-        window.dispatcher().run([&, panel = panel, button = button] {
-            window.runtime().setVisible(panel, true);
-            window.runtime().setVisible(button, true);
-        });
-        EXPECT_EQ(window.focusWidget(), window.control(button));
-        QTest::keyClick(window.focusWidget(), Qt::Key_Space);
-        QCoreApplication::processEvents();
-        EXPECT_EQ(quit, 0);
+            // As the rules end a game.
+            window.dispatcher().run([&, panel = panel, button = button] {
+                window.runtime().setVisible(panel, true);
+                window.runtime().setVisible(button, true);
+            });
+            QWidget* ok = window.control(button);
+            EXPECT_EQ(window.focusWidget(), ok);
+            if (mouse) {
+                QTest::mouseClick(ok, Qt::LeftButton);
+                QCoreApplication::processEvents();
+                EXPECT_EQ(quit, 0);
+                continue;
+            }
+            QElapsedTimer shown;
+            shown.start();
+            // The board's keys, and a space whose press the board took just
+            // before the panel came, all at once.
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+            QApplication::sendEvent(ok, &release);
+            for (Qt::Key k : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Tab, Qt::Key_Left})
+                QTest::keyClick(window.focusWidget(), k);
+            QCoreApplication::processEvents();
+            ASSERT_LT(shown.elapsed(), 900) << "too slow a machine to press keys within the second";
+            EXPECT_EQ(quit, std::nullopt);
+            EXPECT_EQ(window.focusWidget(), ok);
+
+            QTest::qWait(1100);
+            QTest::keyClick(window.focusWidget(), Qt::Key_Space);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(quit, 0);
+        }
     }
 }
 

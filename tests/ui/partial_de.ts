@@ -17,8 +17,8 @@
 <context>
     <name>Tile</name>
     <message>
-        <source>Tile %1, face down</source>
-        <translation>Karte %1, verdeckt</translation>
+        <source>face down</source>
+        <translation>verdeckt</translation>
     </message>
 </context>
 </TS>

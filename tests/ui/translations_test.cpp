@@ -32,8 +32,7 @@ struct Language {
     // Tile 8 (row 2, column 2) face down, and its place.
     const char* tile8FaceDown;
     const char* tile8Place;
-    // %1 the tile's number, %2 its picture.
-    const char* faceUp;
+    // %1 the tile's picture.
     const char* matched;
     const char* clock80;
     const char* clock1;
@@ -54,10 +53,9 @@ void PrintTo(const Language& l, std::ostream* os) { *os << l.code; }
 
 const Language kEnglish{
     "en",
-    "Tile 8, face down",
+    "face down",
     "row 2, column 2",
-    "Tile %1, %2",
-    "Tile %1, %2, matched",
+    "%1, matched",
     "80 seconds left",
     "1 second left",
     "Congratulations! You found all the pairs.",
@@ -69,10 +67,9 @@ const Language kEnglish{
 
 const std::vector<Language> kLanguages{
     {"de",
-     "Karte 8, verdeckt",
+     "verdeckt",
      "Reihe 2, Spalte 2",
-     "Karte %1, %2",
-     "Karte %1, %2, gefunden",
+     "%1, gefunden",
      "Noch 80 Sekunden",
      "Noch 1 Sekunde",
      "Glückwunsch! Du hast alle Paare gefunden.",
@@ -83,10 +80,9 @@ const std::vector<Language> kLanguages{
      "Im Spiel ist etwas schiefgegangen, darum muss es enden.",
      "Du hast das Spiel gewonnen, 12 von 12 Paaren gefunden, noch 23 Sekunden"},
     {"fr",
-     "Carte 8, face cachée",
+     "face cachée",
      "ligne 2, colonne 2",
-     "Carte %1, %2",
-     "Carte %1, %2, trouvée",
+     "%1, trouvée",
      "Il reste 80 secondes",
      "Il reste 1 seconde",
      "Bravo\u00a0! Vous avez trouvé toutes les paires.",
@@ -97,10 +93,9 @@ const std::vector<Language> kLanguages{
      "Quelque chose s’est mal passé dans le jeu, il doit donc s’arrêter.",
      "Vous avez gagné la partie, 12 paires sur 12 trouvées, il reste 23 secondes"},
     {"es",
-     "Ficha 8, boca abajo",
+     "boca abajo",
      "fila 2, columna 2",
-     "Ficha %1, %2",
-     "Ficha %1, %2, emparejada",
+     "%1, emparejada",
      "Quedan 80 segundos",
      "Queda 1 segundo",
      "¡Enhorabuena! Has encontrado todas las parejas.",
@@ -110,10 +105,9 @@ const std::vector<Language> kLanguages{
      "Algo salió mal dentro del juego, así que tiene que terminar.",
      "Has ganado la partida, 12 de 12 parejas encontradas, quedan 23 segundos"},
     {"it",
-     "Tessera 8, coperta",
+     "coperta",
      "riga 2, colonna 2",
-     "Tessera %1, %2",
-     "Tessera %1, %2, abbinata",
+     "%1, abbinata",
      "Mancano 80 secondi",
      "Manca 1 secondo",
      "Complimenti! Hai trovato tutte le coppie.",
@@ -124,10 +118,9 @@ const std::vector<Language> kLanguages{
      "Qualcosa è andato storto nel gioco, quindi deve terminare.",
      "Hai vinto la partita, 12 coppie su 12 trovate, mancano 23 secondi"},
     {"pt_BR",
-     "Peça 8, virada para baixo",
+     "virada para baixo",
      "linha 2, coluna 2",
-     "Peça %1, %2",
-     "Peça %1, %2, encontrada",
+     "%1, encontrada",
      "Faltam 80 segundos",
      "Falta 1 segundo",
      "Parabéns! Você encontrou todos os pares.",
@@ -137,10 +130,9 @@ const std::vector<Language> kLanguages{
      "Algo deu errado no jogo, então ele precisa terminar.",
      "Você ganhou a partida, 12 de 12 pares encontrados, faltam 23 segundos"},
     {"pl",
-     "Karta 8, zakryta",
+     "zakryta",
      "rząd 2, kolumna 2",
-     "Karta %1, %2",
-     "Karta %1, %2, znaleziona",
+     "%1, znaleziona",
      "Zostało 80 sekund",
      "Została 1 sekunda",
      "Gratulacje! Wszystkie pary znalezione.",
@@ -151,10 +143,9 @@ const std::vector<Language> kLanguages{
      "W grze coś poszło nie tak, więc musi się ona zakończyć.",
      "Gra wygrana, znaleziono 12 z 12 par, zostały 23 sekundy"},
     {"ru",
-     "Карточка 8, закрыта",
+     "закрыта",
      "ряд 2, столбец 2",
-     "Карточка %1, %2",
-     "Карточка %1, %2, найдена",
+     "%1, найдена",
      "Осталось 80 секунд",
      "Осталась 1 секунда",
      "Поздравляем! Все пары найдены.",
@@ -165,10 +156,9 @@ const std::vector<Language> kLanguages{
      "В игре что-то пошло не так, поэтому она должна завершиться.",
      "Игра выиграна, найдено 12 из 12 пар, осталось 23 секунды"},
     {"uk",
-     "Картка 8, закрита",
+     "закрита",
      "ряд 2, стовпець 2",
-     "Картка %1, %2",
-     "Картка %1, %2, знайдена",
+     "%1, знайдена",
      "Залишилося 80 секунд",
      "Залишилася 1 секунда",
      "Вітаємо! Усі пари знайдено.",
@@ -179,10 +169,9 @@ const std::vector<Language> kLanguages{
      "У грі щось пішло не так, тому вона має завершитися.",
      "Гру виграно, знайдено 12 з 12 пар, залишилося 23 секунди"},
     {"ja",
-     "カード8、うら",
+     "うら",
      "2行目、2列目",
-     "カード%1、%2",
-     "カード%1、%2、そろった",
+     "%1、そろった",
      "残り80秒",
      "残り1秒",
      "おめでとう！ペアをぜんぶ見つけたね。",
@@ -193,10 +182,9 @@ const std::vector<Language> kLanguages{
      "ゲームの内部で問題が発生したため、ゲームを終了します。",
      "ゲームに勝ったよ、12組中12組そろった、残り23秒"},
     {"zh_CN",
-     "卡片8，背面朝上",
+     "背面朝上",
      "第2行，第2列",
-     "卡片%1，%2",
-     "卡片%1，%2，已配对",
+     "%1，已配对",
      "还剩80秒",
      "还剩1秒",
      "恭喜！你找到了全部配对。",
@@ -206,10 +194,9 @@ const std::vector<Language> kLanguages{
      "游戏内部出了问题，所以必须结束。",
      "你赢了，已找到12对，共12对，还剩23秒"},
     {"ar",
-     "البطاقة 8، مقلوبة",
+     "مقلوبة",
      "الصف 2، العمود 2",
-     "البطاقة %1، %2",
-     "البطاقة %1، %2، مطابقة",
+     "%1، مطابقة",
      "بقيت 80 ثانية",
      "بقيت ثانية واحدة",
      "مبروك! وجدتم كل الأزواج.",
@@ -219,10 +206,9 @@ const std::vector<Language> kLanguages{
      "حدث خطأ داخل اللعبة، لذلك يجب أن تنتهي.",
      "فزتم باللعبة، وجدتم 12 من أصل 12 زوجًا، بقيت 23 ثانية"},
     {"tr",
-     "Kart 8, kapalı",
+     "kapalı",
      "satır 2, sütun 2",
-     "Kart %1, %2",
-     "Kart %1, %2, eşleşti",
+     "%1, eşleşti",
      "80 saniye kaldı",
      "1 saniye kaldı",
      "Tebrikler! Tüm çiftleri buldunuz.",
@@ -232,10 +218,9 @@ const std::vector<Language> kLanguages{
      "Oyunda bir şeyler ters gitti, bu yüzden oyunun kapanması gerekiyor.",
      "Oyunu kazandınız, 12 çiftten 12 tanesi bulundu, 23 saniye kaldı"},
     {"el",
-     "Κάρτα 8, κλειστή",
+     "κλειστή",
      "σειρά 2, στήλη 2",
-     "Κάρτα %1, %2",
-     "Κάρτα %1, %2, ταιριασμένη",
+     "%1, ταιριασμένη",
      "Απομένουν 80 δευτερόλεπτα",
      "Απομένει 1 δευτερόλεπτο",
      "Συγχαρητήρια! Βρήκατε όλα τα ζευγάρια.",
@@ -246,10 +231,9 @@ const std::vector<Language> kLanguages{
      "Κάτι πήγε στραβά μέσα στο παιχνίδι, γι’ αυτό πρέπει να τερματιστεί.",
      "Κερδίσατε το παιχνίδι, βρέθηκαν 12 από τα 12 ζευγάρια, απομένουν 23 δευτερόλεπτα"},
     {"vi",
-     "Thẻ 8, đang úp",
+     "đang úp",
      "hàng 2, cột 2",
-     "Thẻ %1, %2",
-     "Thẻ %1, %2, đã ghép cặp",
+     "%1, đã ghép cặp",
      "Còn 80 giây",
      "Còn 1 giây",
      "Chúc mừng! Bạn đã tìm được tất cả các cặp.",
@@ -260,10 +244,9 @@ const std::vector<Language> kLanguages{
      "Đã xảy ra lỗi bên trong trò chơi, nên trò chơi phải kết thúc.",
      "Bạn đã thắng, đã tìm được 12 trong số 12 cặp, còn 23 giây"},
     {"hi",
-     "कार्ड 8, उल्टा",
+     "उल्टा",
      "पंक्ति 2, स्तंभ 2",
-     "कार्ड %1, %2",
-     "कार्ड %1, %2, जोड़ी मिल गई",
+     "%1, जोड़ी मिल गई",
      "80 सेकंड बचे हैं",
      "1 सेकंड बचा है",
      "बधाई हो! आपने सभी जोड़ियाँ ढूँढ लीं।",
@@ -273,10 +256,9 @@ const std::vector<Language> kLanguages{
      "खेल के भीतर कुछ गड़बड़ हो गई, इसलिए इसे बंद करना पड़ेगा।",
      "आपने खेल जीत लिया, 12 में से 12 जोड़ियाँ मिलीं, 23 सेकंड बचे हैं"},
     {"ko",
-     "카드 8, 뒷면",
+     "뒷면",
      "2행, 2열",
-     "카드 %1, %2",
-     "카드 %1, %2, 짝 맞춤",
+     "%1, 짝 맞춤",
      "80초 남음",
      "1초 남음",
      "축하합니다! 짝을 모두 찾았습니다.",
@@ -286,10 +268,9 @@ const std::vector<Language> kLanguages{
      "게임 내부에 문제가 생겨서 게임을 종료해야 합니다.",
      "게임 승리, 찾은 짝 12 (총 12), 23초 남음"},
     {"he",
-     "קלף 8, הפוך",
+     "הפוך",
      "שורה 2, עמודה 2",
-     "קלף %1, %2",
-     "קלף %1, %2, זוגו נמצא",
+     "%1, זוגו נמצא",
      "נותרו 80 שניות",
      "נותרה שנייה אחת",
      "כל הכבוד! מצאתם את כל הזוגות.",
@@ -299,10 +280,9 @@ const std::vector<Language> kLanguages{
      "משהו השתבש בתוך המשחק, ולכן הוא חייב להסתיים.",
      "ניצחתם במשחק, נמצאו 12 מתוך 12 זוגות, נותרו 23 שניות"},
     {"zh_TW",
-     "卡片 8，背面朝上",
+     "背面朝上",
      "第 2 列，第 2 欄",
-     "卡片 %1，%2",
-     "卡片 %1，%2，已配對",
+     "%1，已配對",
      "還剩 80 秒",
      "還剩 1 秒",
      "恭喜！你找到了所有配對。",
@@ -381,10 +361,9 @@ void expectSpokenIn(const Language& language, TranslatedWindow& t) {
     auto face = [&](int index) { return QString::fromUtf8(language.faces.at(std::size_t(t.faceId(index)))); };
     t.click(pair.at(0));
     t.click(pair.at(1));
-    for (int i : pair)
-        EXPECT_EQ(t.nameOfTile(i), QString::fromUtf8(language.matched).arg(QString::number(i + 1), face(i)));
+    for (int i : pair) EXPECT_EQ(t.nameOfTile(i), QString::fromUtf8(language.matched).arg(face(i)));
     t.click(other);
-    EXPECT_EQ(t.nameOfTile(other), QString::fromUtf8(language.faceUp).arg(QString::number(other + 1), face(other)));
+    EXPECT_EQ(t.nameOfTile(other), face(other));
 
     // The status's parts are joined with the language's own comma: where
     // its texts have no Latin comma (Japanese, Chinese, Arabic), the status
@@ -912,7 +891,7 @@ TEST(Untranslated, ATranslationWithTextsMissingPlaysWithThoseInEnglish) {
     ASSERT_TRUE(partial.load(QStringLiteral(":/partial/partial_de.qm")));
     installTranslator(partial);
     Language expected = kEnglish;
-    expected.tile8FaceDown = "Karte 8, verdeckt";
+    expected.tile8FaceDown = "verdeckt";
     expected.faces.at(0) = "Stern";
     {
         TranslatedWindow t{QStringLiteral("nl")};  // the English file under the partial one
