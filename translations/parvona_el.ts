@@ -199,7 +199,7 @@
     <message>
         <source>%1, matched</source>
         <extracomment>%1 is the name of the tile&apos;s picture; the pair has been found.</extracomment>
-        <translation>%1, ταιριασμένη</translation>
+        <translation>%1, ταίριαξε</translation>
     </message>
 </context>
 <context>
@@ -207,7 +207,7 @@
     <message>
         <source>Arrows move; 1 to 6 jump to a column, Q, W, E, R to a row; Space turns a tile; S tells the time and the pairs; F1 repeats this.</source>
         <extracomment>The keys, told by F1. The jump keys go by their place on the keyboard: the number row&apos;s 1 to 6, and the four keys under its 1 to 4, which are Q, W, E, R on a US keyboard; name the letters that the language&apos;s usual layout has there (A, Z, E, R on a French one).</extracomment>
-        <translation>Τα βέλη μετακινούν· τα 1 έως 6 πηγαίνουν σε στήλη και τα τέσσερα πλήκτρα κάτω από τα 1 έως 4 σε σειρά· το διάστημα γυρίζει μια κάρτα· το S λέει τον χρόνο και τα ζευγάρια· το F1 τα επαναλαμβάνει.</translation>
+        <translation>Με τα βέλη μετακινείστε· τα 1 έως 6 πηγαίνουν σε στήλη και τα τέσσερα πλήκτρα κάτω από τα 1 έως 4 σε σειρά· το διάστημα γυρίζει μια κάρτα· το S λέει τον χρόνο και τα ζευγάρια· το F1 τα επαναλαμβάνει.</translation>
     </message>
     <message>
         <source>%1. Space on OK ends the game.</source>

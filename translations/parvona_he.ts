@@ -207,7 +207,7 @@
     <message>
         <source>Arrows move; 1 to 6 jump to a column, Q, W, E, R to a row; Space turns a tile; S tells the time and the pairs; F1 repeats this.</source>
         <extracomment>The keys, told by F1. The jump keys go by their place on the keyboard: the number row&apos;s 1 to 6, and the four keys under its 1 to 4, which are Q, W, E, R on a US keyboard; name the letters that the language&apos;s usual layout has there (A, Z, E, R on a French one).</extracomment>
-        <translation>החיצים מזיזים; 1 עד 6 קופצים לעמודה, Q, W, E, R לשורה; מקש הרווח הופך קלף; S מודיע את הזמן ואת הזוגות; F1 חוזר על זה.</translation>
+        <translation>במקשי החיצים עוברים בין הקלפים; 1 עד 6 קופצים לעמודה, Q, W, E, R לשורה; מקש הרווח הופך קלף; S אומר כמה זמן נותר וכמה זוגות נמצאו; F1 חוזר על זה.</translation>
     </message>
     <message>
         <source>%1. Space on OK ends the game.</source>
@@ -217,7 +217,7 @@
     <message>
         <source>Space turns a tile, F1 tells the keys.</source>
         <extracomment>The end of the opening, heard when the game starts or a screen reader joins it; F1 tells every key.</extracomment>
-        <translation>מקש הרווח הופך קלף, F1 מודיע את המקשים.</translation>
+        <translation>מקש הרווח הופך קלף, F1 מפרט את המקשים.</translation>
     </message>
     <message>
         <source>Find the 12 pairs among the 24 tiles: %1. %2</source>

@@ -204,7 +204,7 @@
     <message>
         <source>Arrows move; 1 to 6 jump to a column, Q, W, E, R to a row; Space turns a tile; S tells the time and the pairs; F1 repeats this.</source>
         <extracomment>The keys, told by F1. The jump keys go by their place on the keyboard: the number row&apos;s 1 to 6, and the four keys under its 1 to 4, which are Q, W, E, R on a US keyboard; name the letters that the language&apos;s usual layout has there (A, Z, E, R on a French one).</extracomment>
-        <translation>Ok tuşları gezdirir; 1–6 bir sütuna, Q, W, E, R bir satıra atlar; Boşluk bir kartı çevirir; S süreyi ve çiftleri söyler; F1 bunu tekrarlar.</translation>
+        <translation>Ok tuşlarıyla gezinirsiniz; 1 ile 6 arası bir sütuna, Q, W, E, R bir satıra atlar; Boşluk bir kartı çevirir; S süreyi ve çiftleri söyler; F1 bunu tekrarlar.</translation>
     </message>
     <message>
         <source>%1. Space on OK ends the game.</source>
