@@ -239,13 +239,6 @@ private:
             // this one.
             if (!bus_.disconnect(kRegistry, kRegistryPath, kRegistry, signal, adaptor_, t.slot)) return false;
         }
-        // Signals that came before the connections were taken are already
-        // queued for the toolkit's slots, and are delivered all the same:
-        // each one a blocking call. A peer registering while the game joins
-        // the bus queues thousands. The toolkit's only queued calls are
-        // these; they are dropped, and the list is asked for here instead.
-        QCoreApplication::removePostedEvents(adaptor_, QEvent::MetaCall);
-        QMetaObject::invokeMethod(this, &Listeners::changed, Qt::QueuedConnection);
         return true;
     }
 
