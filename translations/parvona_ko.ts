@@ -204,7 +204,7 @@
     <message>
         <source>Arrows move; 1 to 6 jump to a column, Q, W, E, R to a row; Space turns a tile; S tells the time and the pairs; F1 repeats this.</source>
         <extracomment>The keys, told by F1. The jump keys go by their place on the keyboard: the number row&apos;s 1 to 6, and the four keys under its 1 to 4, which are Q, W, E, R on a US keyboard; name the letters that the language&apos;s usual layout has there (A, Z, E, R on a French one).</extracomment>
-        <translation>화살표 키로 이동하고, 1~6 키로 열을, Q, W, E, R 키로 행을 바로 이동합니다. 스페이스 키로 카드를 뒤집고, S 키로 시간과 짝을 알 수 있으며, F1 키로 이 안내를 다시 듣습니다.</translation>
+        <translation>화살표 키로 이동하고, 1부터 6까지의 키로 열로, Q, W, E, R 키로 행으로 바로 이동합니다. 스페이스 키로 카드를 뒤집고, S 키로 시간과 짝을 알 수 있으며, F1 키로 이 안내를 다시 듣습니다.</translation>
     </message>
     <message>
         <source>%1. Space on OK ends the game.</source>
@@ -219,12 +219,12 @@
     <message>
         <source>Find the 12 pairs among the 24 tiles: %1. %2</source>
         <extracomment>The opening of a game under way: %1 is the status, with the seconds left and the pairs found; %2 the keys.</extracomment>
-        <translation>카드 24장 중에서 짝 12쌍을 찾으세요: %1. %2</translation>
+        <translation>카드 스물네 장 중에서 짝 열두 쌍을 찾으세요: %1. %2</translation>
     </message>
     <message>
         <source>Find the 12 pairs within 80 seconds. %1</source>
         <extracomment>The opening of a game before its first second: %1 is the keys.</extracomment>
-        <translation>80초 안에 짝 12쌍을 찾으세요. %1</translation>
+        <translation>80초 안에 짝 열두 쌍을 찾으세요. %1</translation>
     </message>
 </context>
 </TS>
