@@ -90,11 +90,14 @@ void Opening::registered(const QString& bus, const QString&) {
 }
 
 // Who listens now, from the registry; told to anyone among them not yet
-// told. Without an answer it is told all the same.
+// told. Without an answer it is told all the same. Before the toolkit has
+// joined the accessibility bus nobody can hear it: told then, it counts for
+// nothing, so a screen reader whose coming brings the bus hears it at once
+// rather than 30 seconds later.
 void Opening::ask() {
     QDBusConnection bus = toolkitBus();
     if (!bus.isConnected()) {
-        tell(std::nullopt);
+        tell(QSet<QString>{});
         return;
     }
     const QDBusMessage call =
