@@ -90,14 +90,11 @@ void Opening::registered(const QString& bus, const QString&) {
 }
 
 // Who listens now, from the registry; told to anyone among them not yet
-// told. Without an answer it is told all the same. Before the toolkit has
-// joined the accessibility bus nobody can hear it: told then, it counts for
-// nothing, so a screen reader whose coming brings the bus hears it at once
-// rather than 30 seconds later.
+// told. Without an answer it is told all the same.
 void Opening::ask() {
     QDBusConnection bus = toolkitBus();
     if (!bus.isConnected()) {
-        tell(QSet<QString>{});
+        tell(std::nullopt);
         return;
     }
     const QDBusMessage call =
