@@ -47,15 +47,37 @@ void sendNameToBus(QObject* object, const QString& name) {
 
 void redrawBraille(QObject* object) { sendToBus(object, QStringLiteral("TextSelectionChanged"), QString(), 0); }
 
+bool OpeningLedger::hearsShowing(const QString& event) {
+    static const QString showing = QStringLiteral("object:statechanged:showing");
+    return showing.startsWith(event.toLower().remove(QLatin1Char('-')));
+}
+
+qint64 OpeningLedger::decide(const std::optional<QSet<QString>>& listening, bool owed, qint64 nowMs) {
+    bool news = owed || !listening;
+    if (listening)
+        for (const QString& bus : *listening) news = news || !served_.contains(bus);
+    if (!news) return -1;
+    // Told to nobody (nobody listens yet, as at the start of most games):
+    // the first screen reader to come still hears it at once.
+    if (listening && listening->isEmpty()) return 0;
+    if (told_ && nowMs - *told_ < kAgainMs) return kAgainMs - (nowMs - *told_);
+    // Names on a bus are never given twice: one that has gone stays told.
+    if (listening)
+        for (const QString& bus : *listening)
+            if (served_.size() < kRemembered) served_.insert(bus);
+    told_ = nowMs;
+    return 0;
+}
+
 Opening::Opening(QObject* parent, std::function<void()> say) : QObject(parent), say_(std::move(say)) {
     due_.setSingleShot(true);
-    due_.setInterval(kDelayMs);
     QObject::connect(&due_, &QTimer::timeout, this, &Opening::ask);
+    clock_.start();
 }
 
 void Opening::owe() {
     owed_ = true;
-    due_.start();
+    due_.start(kDelayMs);
 }
 
 bool Opening::listen(QDBusConnection bus) {
@@ -64,7 +86,7 @@ bool Opening::listen(QDBusConnection bus) {
 }
 
 void Opening::registered(const QString& bus, const QString&) {
-    if (!served_.contains(bus)) offer();
+    if (!ledger_.told(bus)) offer();
 }
 
 // Who listens now, from the registry; told to anyone among them not yet
@@ -92,11 +114,6 @@ void Opening::ask() {
 // ("Object:StateChanged:Showing"), a client as libatspi does
 // ("object:state-changed:showing"); a shorter name takes in all the
 // events it begins.
-bool Opening::hearsShowing(const QString& event) {
-    static const QString showing = QStringLiteral("object:statechanged:showing");
-    return showing.startsWith(event.toLower().remove(QLatin1Char('-')));
-}
-
 QSet<QString> Opening::listeners(const QDBusArgument& events) {
     QSet<QString> found;
     events.beginArray();
@@ -106,22 +123,21 @@ QSet<QString> Opening::listeners(const QDBusArgument& events) {
         events.beginStructure();
         events >> bus >> event;
         events.endStructure();
-        if (hearsShowing(event)) found.insert(bus);
+        if (OpeningLedger::hearsShowing(event)) found.insert(bus);
     }
     events.endArray();
     return found;
 }
 
-// A listener that has gone never comes back under the same name: only
-// those listening now are kept.
 void Opening::tell(const std::optional<QSet<QString>>& listening) {
-    bool news = owed_ || !listening;
-    if (listening) {
-        for (const QString& bus : *listening) news = news || !served_.contains(bus);
-        served_ = *listening;
+    const qint64 wait = ledger_.decide(listening, owed_, clock_.elapsed());
+    if (wait > 0) {
+        due_.start(static_cast<int>(wait));
+        return;
     }
+    if (wait < 0) return;
     owed_ = false;
-    if (news) say_();
+    say_();
 }
 
 }  // namespace parvona::ui

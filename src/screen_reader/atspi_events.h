@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -34,6 +35,37 @@ void sendNameToBus(QObject* object, const QString& name);
 // change itself, and the orca tests read the braille line on both.
 void redrawBraille(QObject* object);
 
+// Who has heard the opening, and when it was last told: however programs
+// come and go on the bus, registering listeners or restarting the registry,
+// the opening is heard at most once in kAgainMs, and never again because one
+// who heard it registers anew (after a restart of the registry, every
+// listener does, under the name it had). Told where nobody listens, it
+// counts for nothing.
+class OpeningLedger {
+public:
+    static constexpr qint64 kAgainMs = 30000;
+    // Connections remembered as told; beyond them, a new one is told as
+    // any other, within kAgainMs.
+    static constexpr qsizetype kRemembered = 1024;
+
+    // Whether the registry's event names a listener that hears a notice
+    // being shown: its own name, as the registry or libatspi spells it, or
+    // a shorter one that takes it in ("object:state-changed:", "object:").
+    static bool hearsShowing(const QString& event);
+
+    // What to do at `nowMs` with who listens now (none where the registry
+    // did not answer: then everyone may be new), `owed` where everyone is
+    // to hear it: -1 nothing, 0 tell it now (taken as told), or how many
+    // milliseconds to wait before asking again.
+    qint64 decide(const std::optional<QSet<QString>>& listening, bool owed, qint64 nowMs);
+    // Whether the connection `bus` has been told.
+    bool told(const QString& bus) const { return served_.contains(bus); }
+
+private:
+    QSet<QString> served_;
+    std::optional<qint64> told_;
+};
+
 // The opening, told once to each screen reader that can hear it. The
 // registry of the accessibility bus names the connection of every listener
 // registered there: a screen reader that joins registers its listeners one
@@ -48,14 +80,10 @@ public:
     // Told to whoever listens, a moment from now.
     void owe();
     // Told, a moment from now, to those who listen and have not heard it.
-    void offer() { due_.start(); }
+    void offer() { due_.start(kDelayMs); }
     // The registry's own signal only: no other program on the bus has the
     // opening told again.
     bool listen(QDBusConnection bus);
-    // Whether the registry's event names a listener that hears a notice
-    // being shown: its own name, as the registry or libatspi spells it, or
-    // a shorter one that takes it in ("object:state-changed:", "object:").
-    static bool hearsShowing(const QString& event);
 
 public slots:
     void registered(const QString& bus, const QString&);
@@ -76,7 +104,8 @@ private:
     std::function<void()> say_;
     QTimer due_;
     bool owed_ = false;
-    QSet<QString> served_;
+    OpeningLedger ledger_;
+    QElapsedTimer clock_;
 };
 
 }  // namespace parvona::ui

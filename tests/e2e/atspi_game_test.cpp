@@ -58,11 +58,8 @@ TEST(ScreenReader, EachScreenReaderThatJoinsHearsTheOpeningOnce) {
 // Other programs that register listeners of notices (five, 1.6 s apart),
 // and a registry that dies and is started again, bring the opening to a
 // screen reader that heard it no second time: at most one in 30 seconds,
-// and never again to one who heard it. Not yet met: the limit held a screen
-// reader that joined soon after another listener for 30 seconds and more,
-// so it is taken back, and this test waits for a sound one
-// (--gtest_also_run_disabled_tests runs it).
-TEST(ScreenReader, DISABLED_OtherProgramsRegisteringListenersBringTheOpeningNoSecondTime) {
+// and never again to one who heard it.
+TEST(ScreenReader, OtherProgramsRegisteringListenersBringTheOpeningNoSecondTime) {
     const std::string name = "ScreenReader.OtherListenersBringNoSecondOpening";
     AtSpiGame session(name);
     const std::string pid = std::to_string(session.game().program().pid());
