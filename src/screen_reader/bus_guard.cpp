@@ -10,9 +10,8 @@
 // registration is found with objectRegisteredAt and made again with
 // registerVirtualObject.
 //
-// The guard also stands between the registry and the toolkit, and between
-// the bus and the toolkit's reading of it: see Listeners and
-// receiveAnySingleMessage below.
+// The guard also stands between the bus and the toolkit's reading of it:
+// see receiveAnySingleMessage below.
 #include "bus_guard.h"
 
 #include <QAccessible>
@@ -173,128 +172,6 @@ private:
     Signatures signatures_;
 };
 
-// The toolkit's adaptor asks the registry for the whole list of event
-// listeners each time the registry says one came or went, and waits for the
-// answer on the main thread: any program can register listeners by the
-// thousand (each one costs the game a round trip and a walk over a list that
-// keeps growing), and a program that takes the registry's name after the
-// registry has died need never answer (the game then stops until the call
-// times out). The toolkit's two connections to those signals are taken over
-// here: the list is asked for without waiting, at most once at a time and
-// once per interval, however many signals come; and only when it holds an
-// event not passed on before, or has become empty or no longer is, is the
-// toolkit told, through the very slot the signal would have called, right
-// after the registry has shown it answers. The toolkit only ever learns of
-// more events from the list, so a list with nothing new tells it nothing.
-class Listeners final : public QObject {
-    Q_OBJECT
-public:
-    // Takes the toolkit's connections of `adaptor` to the registry's signals
-    // on `bus`, or leaves them where they cannot be taken whole.
-    static void takeOver(QDBusConnection bus, QObject* adaptor) {
-        auto* listeners = new Listeners(std::move(bus), adaptor);  // a child of the adaptor: it goes with it
-        if (!listeners->connectInstead()) delete listeners;
-    }
-
-public Q_SLOTS:
-    void changed() {
-        if (asking_) {
-            again_ = true;
-            return;
-        }
-        if (wait_.isActive()) return;
-        const qint64 left = kInterval - (asked_.isValid() ? asked_.elapsed() : kInterval);
-        if (left > 0) wait_.start(static_cast<int>(left));
-        else ask();
-    }
-
-private:
-    // Often enough that a screen reader that starts is heard within a
-    // second; the answer's own time is not waited for.
-    static constexpr int kInterval = 500;
-    static constexpr int kPatience = 5000;
-    // Event names remembered; beyond them a list is taken as new each time,
-    // which the interval still bounds.
-    static constexpr qsizetype kRemembered = 1024;
-
-    Listeners(QDBusConnection bus, QObject* adaptor) : QObject(adaptor), bus_(std::move(bus)), adaptor_(adaptor) {
-        wait_.setSingleShot(true);
-        connect(&wait_, &QTimer::timeout, this, &Listeners::ask);
-    }
-
-    bool connectInstead() {
-        struct Taken {
-            const char* signal;
-            const char* slot;
-        };
-        const Taken taken[] = {{"EventListenerRegistered", SLOT(eventListenerRegistered(QString, QString))},
-                               {"EventListenerDeregistered", SLOT(eventListenerDeregistered(QString, QString))}};
-        for (const char* slot :
-             {"eventListenerRegistered(QString,QString)", "eventListenerDeregistered(QString,QString)"})
-            if (adaptor_->metaObject()->indexOfSlot(slot) < 0) return false;
-        for (const Taken& t : taken) {
-            const QString signal = QString::fromLatin1(t.signal);
-            if (!bus_.connect(kRegistry, kRegistryPath, kRegistry, signal, this, SLOT(changed()))) return false;
-            // Not the toolkit this was written for: its own way stays, beside
-            // this one.
-            if (!bus_.disconnect(kRegistry, kRegistryPath, kRegistry, signal, adaptor_, t.slot)) return false;
-        }
-        return true;
-    }
-
-    void ask() {
-        asking_ = true;
-        again_ = false;
-        asked_.start();
-        const QDBusMessage call = QDBusMessage::createMethodCall(kRegistry, kRegistryPath, kRegistry,
-                                                                 QStringLiteral("GetRegisteredEvents"));
-        auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call, kPatience), this);
-        connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
-            w->deleteLater();
-            asking_ = false;
-            if (!w->isError()) answered(w->reply());
-            if (again_) changed();
-        });
-    }
-
-    void answered(const QDBusMessage& reply) {
-        const QList<QVariant> arguments = reply.arguments();
-        if (arguments.size() != 1 || !arguments[0].canConvert<QDBusArgument>()) return;
-        const auto list = arguments[0].value<QDBusArgument>();
-        if (list.currentSignature() != u"a(ss)") return;
-        bool news = !told_;
-        bool empty = true;
-        list.beginArray();
-        while (!list.atEnd()) {
-            QString listener;
-            QString event;
-            list.beginStructure();
-            list >> listener >> event;
-            list.endStructure();
-            empty = false;
-            if (names_.contains(event)) continue;
-            news = true;
-            if (names_.size() < kRemembered) names_.insert(event);
-        }
-        list.endArray();
-        if (!news && empty == empty_) return;
-        told_ = true;
-        empty_ = empty;
-        QMetaObject::invokeMethod(adaptor_, "eventListenerRegistered", Qt::DirectConnection,
-                                  Q_ARG(QString, QString()), Q_ARG(QString, QString()));
-    }
-
-    QDBusConnection bus_;
-    QObject* adaptor_;
-    QTimer wait_;
-    QElapsedTimer asked_;
-    bool asking_ = false;
-    bool again_ = false;
-    bool told_ = false;
-    bool empty_ = false;
-    QSet<QString> names_;
-};
-
 // libdbus stops reading a connection while the messages it has read and not
 // yet freed pass 63 MB, and reads again when enough of them are freed. A
 // message is freed on the main thread, and Qt 6.4 cannot turn the reading
@@ -342,7 +219,6 @@ private:
         bus.unregisterObject(kPath, QDBusConnection::UnregisterTree);
         if (bus.registerVirtualObject(kPath, guard, QDBusConnection::SubPath)) {
             guard_ = guard;
-            Listeners::takeOver(bus, adaptor);
             receiveAnySingleMessage(bus);
             receiveAnySingleMessage(QDBusConnection::sessionBus());
         } else {
@@ -396,5 +272,3 @@ void guardAccessibilityBus() {
 }
 
 }  // namespace parvona::ui
-
-#include "bus_guard.moc"
